@@ -1,0 +1,17 @@
+// The application object.
+#pragma once
+
+#include "framework/core/winapp.h"
+
+class CTrelvaneApp : public CWinApp {
+public:
+    CTrelvaneApp();
+    ~CTrelvaneApp() override;
+
+    BOOL InitInstance() override;
+
+protected:
+    void OnAppAbout();
+
+    DECLARE_MESSAGE_MAP()
+};

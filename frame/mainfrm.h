@@ -1,0 +1,29 @@
+// The main frame: menu bar, a rebar carrying the toolbar and the dialog
+// bar, the browser view and the status bar.
+#pragma once
+
+#include "framework/core/framewnd.h"
+#include "framework/ui/controlbars.h"
+
+class CMainFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    void AssertValid() const override;
+    void Dump(CDumpContext& dc) const override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnFeedback();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CStatusBar m_statusBar;
+    CToolBar m_toolBar;
+    CReBar m_reBar;
+    CDialogBar m_dialogBar;
+};

@@ -1,0 +1,28 @@
+#include "cmdline.h"
+
+#include "file.h"
+
+#include <filesystem>
+
+std::string AfxResolveDocumentPath(std::string_view arg) {
+    if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"')
+        arg = arg.substr(1, arg.size() - 2);
+    std::string full = AfxFullPath(arg);
+    std::error_code ec;
+    if (std::filesystem::is_symlink(full, ec)) {
+        auto target = std::filesystem::canonical(full, ec);
+        if (!ec)
+            return target.string();
+    }
+    return full;
+}
+
+void CCommandLineInfo::ParseCommandLine(int argc, const char* const* argv) {
+    if (argc > 1 && argv[1][0] != '\0') {
+        m_nShellCommand = FileOpen;
+        m_strFileName = AfxResolveDocumentPath(argv[1]);
+    } else {
+        m_nShellCommand = FileNew;
+        m_strFileName.clear();
+    }
+}

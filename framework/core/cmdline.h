@@ -1,0 +1,21 @@
+// What the command line asks for: a new document, or one document file.
+#pragma once
+
+#include <string>
+
+class CCommandLineInfo {
+public:
+    enum ShellCommand { FileNew, FileOpen, FileNothing };
+
+    ShellCommand m_nShellCommand = FileNew;
+    std::string m_strFileName; // absolute, with links resolved, for FileOpen
+
+    // Takes the first argument as the document's path; later arguments
+    // have no meaning and are ignored.
+    void ParseCommandLine(int argc, const char* const* argv);
+};
+
+// A path as the user gave it: surrounding double quotes removed, made
+// absolute from the current directory, and a link replaced by the file it
+// points to (when that file exists).
+std::string AfxResolveDocumentPath(std::string_view arg);

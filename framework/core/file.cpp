@@ -1,0 +1,173 @@
+#include "file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CFile::WriteFn CFile::s_pfnWrite = &::write;
+
+CFile::CFile(std::string_view fileName, UINT nOpenFlags) {
+    CFileException error;
+    if (!Open(fileName, nOpenFlags, &error))
+        throw error;
+}
+
+bool CFile::Open(std::string_view fileName, UINT nOpenFlags, CFileException* pError) {
+    Close();
+    int flags = O_CLOEXEC;
+    switch (nOpenFlags & 3) {
+    case modeWrite:
+        flags |= O_WRONLY;
+        break;
+    case modeReadWrite:
+        flags |= O_RDWR;
+        break;
+    default:
+        flags |= O_RDONLY;
+        break;
+    }
+    if (nOpenFlags & modeCreate) {
+        flags |= O_CREAT;
+        if (!(nOpenFlags & modeNoTruncate))
+            flags |= O_TRUNC;
+    }
+    const std::string name(fileName);
+    const int fd = ::open(name.c_str(), flags, 0666);
+    if (fd < 0) {
+        const int err = errno;
+        if (pError)
+            *pError = CFileException(CFileException::OsErrorToException(err), err, fileName);
+        return false;
+    }
+    m_hFile.Reset(fd);
+    // Reading a directory is refused up front, as other systems refuse to
+    // open one as a file.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        m_hFile.Reset();
+        if (pError)
+            *pError = CFileException(CFileException::accessDenied, EISDIR, fileName);
+        return false;
+    }
+    m_strFileName = AfxFullPath(fileName);
+    return true;
+}
+
+void CFile::Close() {
+    const int err = m_hFile.Reset();
+    if (err != 0)
+        CFileException::ThrowOsError(err, m_strFileName);
+}
+
+UINT CFile::Read(void* lpBuf, UINT nCount) {
+    UINT nRead = 0;
+    auto* p = static_cast<char*>(lpBuf);
+    while (nRead < nCount) {
+        const ssize_t n = ::read(m_hFile.Get(), p + nRead, nCount - nRead);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            CFileException::ThrowOsError(errno);
+        }
+        if (n == 0)
+            break;
+        nRead += static_cast<UINT>(n);
+    }
+    return nRead;
+}
+
+void CFile::Write(const void* lpBuf, UINT nCount) {
+    const auto* p = static_cast<const char*>(lpBuf);
+    UINT nWritten = 0;
+    while (nWritten < nCount) {
+        const ssize_t n = s_pfnWrite(m_hFile.Get(), p + nWritten, nCount - nWritten);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            CFileException::ThrowOsError(errno, m_strFileName);
+        }
+        if (n == 0)
+            CFileException::Throw(CFileException::diskFull, m_strFileName);
+        nWritten += static_cast<UINT>(n);
+    }
+}
+
+uint64_t CFile::GetLength() const {
+    struct stat st {};
+    if (::fstat(m_hFile.Get(), &st) != 0)
+        CFileException::ThrowOsError(errno);
+    return static_cast<uint64_t>(st.st_size);
+}
+
+std::string AfxFullPath(std::string_view path) {
+    std::error_code ec;
+    auto full = std::filesystem::absolute(std::filesystem::path(path), ec);
+    if (ec)
+        return std::string(path);
+    return full.lexically_normal().string();
+}
+
+std::string AfxGetFileTitle(std::string_view path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+void AfxReplaceFile(std::string_view path, std::string_view bytes) {
+    const std::string fullPath = AfxFullPath(path);
+    const std::filesystem::path target(fullPath);
+    // Keep the permissions of the file being replaced.
+    mode_t mode = 0666 & ~[] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    struct stat st {};
+    if (::stat(fullPath.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            CFileException::Throw(CFileException::accessDenied, fullPath);
+        if (::access(fullPath.c_str(), W_OK) != 0)
+            CFileException::ThrowOsError(errno, fullPath);
+        mode = st.st_mode & 07777;
+    }
+
+    std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0)
+        CFileException::ThrowOsError(errno, fullPath);
+
+    struct Cleanup {
+        std::string& name;
+        bool armed = true;
+        ~Cleanup() {
+            if (armed)
+                ::unlink(name.c_str());
+        }
+    } cleanup{tmpl};
+
+    CUniqueFd owned(fd);
+    auto fail = [&](int err) { CFileException::ThrowOsError(err, fullPath); };
+    if (::fchmod(fd, mode) != 0)
+        fail(errno);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = CFile::s_pfnWrite(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        if (n == 0)
+            fail(ENOSPC);
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        fail(errno);
+    if (const int err = owned.Reset(); err != 0)
+        fail(err);
+    if (::rename(tmpl.c_str(), fullPath.c_str()) != 0)
+        fail(errno);
+    cleanup.armed = false;
+}

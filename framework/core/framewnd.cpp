@@ -1,0 +1,191 @@
+#include "framewnd.h"
+
+#include "controlbar.h"
+#include "doctemplate.h"
+#include "document.h"
+#include "resources.h"
+#include "view.h"
+#include "winapp.h"
+
+#include "caption.h"
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, uint32_t dwDefaultStyle, CWnd* pParentWnd,
+                          CCreateContext* pContext) {
+    m_nIDHelp = nIDResource;
+    m_pParentWnd = pParentWnd;
+    const std::string docString = AfxLoadString(nIDResource);
+    m_strTitle = docString.substr(0, docString.find('\n'));
+
+    CREATESTRUCT cs;
+    cs.style = dwDefaultStyle;
+    cs.lpszName = m_strTitle;
+    cs.lpCreateParams = pContext;
+    if (!PreCreateWindow(cs)) {
+        delete this;
+        return FALSE;
+    }
+    m_dwStyle = cs.style;
+    if (!CreateFrameWidget(cs, nIDResource)) {
+        delete this;
+        return FALSE;
+    }
+    if (OnCreate(&cs) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    // The caption shows the document's title before the window title.
+    cs.style |= FWS_ADDTOTITLE;
+    return CWnd::PreCreateWindow(cs);
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    auto* pContext = static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams);
+    return OnCreateClient(lpCreateStruct, pContext) ? 0 : -1;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) {
+    (void)lpcs;
+    if (pContext && pContext->m_pNewViewClass)
+        return CreateView(pContext) != nullptr;
+    return TRUE;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
+    auto* pView = dynamic_cast<CView*>(pContext->m_pNewViewClass->CreateObject());
+    if (!pView)
+        return nullptr;
+    m_pView.reset(pView);
+    if (!pView->Create(this, nID, pContext)) {
+        m_pView.reset();
+        return nullptr;
+    }
+    AttachClientWidget(pView);
+    return pView;
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const {
+    return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
+    (void)pDoc;
+    if (!m_pViewActive && m_pView)
+        SetActiveView(m_pView.get());
+    if (m_pView)
+        m_pView->OnInitialUpdate();
+    if (bMakeVisible)
+        ActivateFrame();
+    OnUpdateFrameTitle(true);
+}
+
+void CFrameWnd::OnUpdateFrameTitle(bool bAddToTitle) {
+    CDocument* pDoc = GetActiveDocument();
+    if (!pDoc && m_pView)
+        pDoc = m_pView->GetDocument();
+    if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE) && pDoc)
+        SetWindowText(AfxComposeCaption(pDoc->GetTitle(), m_strTitle));
+    else
+        SetWindowText(m_strTitle);
+}
+
+bool CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+    if (m_pViewActive && m_pViewActive->OnCmdMsg(nID, nCode, pExtra))
+        return true;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra))
+        return true;
+    CWinApp* pApp = AfxGetApp();
+    return pApp && pApp->OnCmdMsg(nID, nCode, pExtra);
+}
+
+namespace {
+// Records the state a command's handlers give it.
+class CStateCmdUI : public CCmdUI {
+public:
+    bool m_bEnabled = true;
+    void Enable(bool bOn) override {
+        m_bEnabled = bOn;
+        CCmdUI::Enable(bOn);
+    }
+};
+} // namespace
+
+bool CFrameWnd::IsCommandEnabled(UINT nID) {
+    CStateCmdUI state;
+    state.m_nID = nID;
+    state.DoUpdate(this, true);
+    return state.m_bEnabled;
+}
+
+bool CFrameWnd::ExecuteCommand(UINT nID) {
+    if (!IsCommandEnabled(nID))
+        return false;
+    return OnCmdMsg(nID, CN_COMMAND, nullptr);
+}
+
+std::string CFrameWnd::GetMessageString(UINT nID) const {
+    if (nID == 0)
+        return {};
+    const std::string text = AfxLoadString(nID);
+    return text.substr(0, text.find('\n'));
+}
+
+std::string CFrameWnd::GetIdleMessage() const { return AfxLoadString(AFX_IDS_IDLEMESSAGE); }
+
+void CFrameWnd::SetMessageText(UINT nID) {
+    SetMessageText(nID == AFX_IDS_IDLEMESSAGE ? GetIdleMessage() : GetMessageString(nID));
+}
+
+CControlBar* CFrameWnd::GetMessageBar() const {
+    for (CControlBar* pBar : m_listControlBars) {
+        if (pBar->GetDlgCtrlID() == AFX_IDW_STATUS_BAR)
+            return pBar;
+    }
+    return nullptr;
+}
+
+void CFrameWnd::SetMessageText(std::string_view text) {
+    if (CControlBar* pBar = GetMessageBar())
+        pBar->SetMessageText(text);
+}
+
+void CFrameWnd::AddControlBar(CControlBar* pBar) { m_listControlBars.push_back(pBar); }
+
+void CFrameWnd::OnIdleUpdateCmdUI() {
+    for (CControlBar* pBar : m_listControlBars)
+        pBar->OnUpdateCmdUI(this);
+}
+
+void CFrameWnd::OnClose() { DestroyWindow(); }
+
+void CFrameWnd::OnNcDestroy() {
+    m_listControlBars.clear();
+    CDocTemplate* pTemplate = nullptr;
+    if (m_pView) {
+        if (CDocument* pDoc = m_pView->GetDocument())
+            pTemplate = pDoc->GetDocTemplate();
+    }
+    m_pViewActive = nullptr;
+    m_pView.reset();
+    if (auto* pSingle = dynamic_cast<CSingleDocTemplate*>(pTemplate))
+        pSingle->OnFrameDestroyed(this);
+    CWinApp* pApp = AfxGetApp();
+    const bool bMain = pApp && pApp->m_pMainWnd == this;
+    if (bMain)
+        pApp->m_pMainWnd = nullptr;
+    delete this;
+    if (bMain)
+        pApp->OnMainWindowDestroyed();
+}
+
+void CFrameWnd::AssertValid() const { CWnd::AssertValid(); }
+
+void CFrameWnd::Dump(CDumpContext& dc) const {
+    CWnd::Dump(dc);
+    dc << "title = " << m_strTitle << '\n';
+}

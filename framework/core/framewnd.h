@@ -1,0 +1,101 @@
+// A frame window: the top-level window with its menu, accelerators and
+// control bars around the active view. It routes commands view, document,
+// frame, application.
+#pragma once
+
+#include "afxres.h"
+#include "wnd.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CControlBar;
+class CDocument;
+class CView;
+struct CCreateContext;
+struct CFrameWndPeer;
+
+class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Creates the window from the resources under nIDResource (menu,
+    // accelerators, icon and the document string's window title), then
+    // runs OnCreate. False when any step fails.
+    virtual BOOL LoadFrame(UINT nIDResource, uint32_t dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Creates the client: the context's view.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    CView* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
+
+    CView* GetActiveView() const { return m_pViewActive; }
+    void SetActiveView(CView* pView) { m_pViewActive = pView; }
+    CDocument* GetActiveDocument() const;
+
+    virtual void InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible);
+    // Shows the window with nCmdShow (-1: the application's start-up show
+    // command) and brings it to the front.
+    virtual void ActivateFrame(int nCmdShow = -1);
+    virtual void OnUpdateFrameTitle(bool bAddToTitle);
+    const std::string& GetTitle() const { return m_strTitle; }
+
+    // The view, its document, this frame, then the application.
+    bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+    // Carries a command out, unless its state handler disables it.
+    bool ExecuteCommand(UINT nID);
+    // Whether the command would be enabled now.
+    bool IsCommandEnabled(UINT nID);
+
+    // The prompt for a command: its string up to the first newline.
+    virtual std::string GetMessageString(UINT nID) const;
+    // The message pane of the status bar; nID 0 or a command without a
+    // prompt gives the idle text.
+    void SetMessageText(std::string_view text);
+    void SetMessageText(UINT nID);
+    std::string GetIdleMessage() const;
+    CControlBar* GetMessageBar() const;
+
+    void AddControlBar(CControlBar* pBar);
+    // Puts a bar's widget in the dock at the edge its style names.
+    void DockControlBarWidget(GtkWidget* pBar, uint32_t dwBarStyle);
+    // Brings every control bar's items up to date.
+    void OnIdleUpdateCmdUI();
+
+    void DestroyWindow();
+    // The close box: the window goes away and, for the main window, so
+    // does the program.
+    virtual void OnClose();
+
+    void AssertValid() const override;
+    void Dump(CDumpContext& dc) const override;
+
+protected:
+    // The lock-key panes show their text while their lock is on.
+    void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+
+    DECLARE_MESSAGE_MAP()
+
+    // Makes the top-level window, its menu bar and accelerators; false on
+    // failure.
+    virtual BOOL CreateFrameWidget(const CREATESTRUCT& cs, UINT nIDResource);
+    virtual void OnNcDestroy();
+
+    std::string m_strTitle;
+    uint32_t m_dwStyle = 0;
+    UINT m_nIDHelp = 0;
+
+private:
+    friend struct CFrameWndPeer;
+    // Puts the view's widget into the client area.
+    void AttachClientWidget(CView* pView);
+    CView* m_pViewActive = nullptr;
+    std::unique_ptr<CView> m_pView; // the client view, owned by the frame
+    std::vector<CControlBar*> m_listControlBars;
+    std::unique_ptr<CFrameWndPeer> m_pPeer; // widgets of the user-interface layer
+    bool m_bDestroying = false;
+};

@@ -1,0 +1,10 @@
+// The debug trace: lines written under the program's log domain, shown
+// when G_MESSAGES_DEBUG names it.
+#pragma once
+
+#include <glib.h>
+
+#define AFX_LOG_DOMAIN "Trelvane"
+
+// Writes one diagnostic line through the format "%s".
+#define TRACE0(text) g_log(AFX_LOG_DOMAIN, G_LOG_LEVEL_DEBUG, "%s", text)

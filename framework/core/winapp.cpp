@@ -1,0 +1,111 @@
+#include "winapp.h"
+
+#include "afxres.h"
+#include "doctemplate.h"
+#include "document.h"
+#include "framewnd.h"
+#include "resources.h"
+#include "view.h"
+
+namespace {
+CWinApp* g_pApp = nullptr;
+constexpr const char* kRecentFileSection = "Recent File List";
+constexpr const char* kRecentFileEntry = "File%d";
+constexpr const char* kSettingsSection = "Settings";
+constexpr const char* kPreviewPagesEntry = "PreviewPages";
+} // namespace
+
+CWinApp* AfxGetApp() { return g_pApp; }
+
+CWinApp::CWinApp(const CResourceModule& resources) {
+    AfxSetResourceHandle(&resources);
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp() {
+    m_templates.clear();
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::ExitInstance() {
+    SaveStdProfileSettings();
+    return 0;
+}
+
+void CWinApp::SetRegistryKey(std::string_view key) { m_pszRegistryKey = key; }
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
+    if (m_pszAppName.empty())
+        m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
+    m_profile.Load(CProfile::DefaultPath(m_pszRegistryKey, m_pszAppName));
+    m_bProfileLoaded = true;
+    if (nMaxMRU != 0) {
+        m_pRecentFileList = std::make_unique<CRecentFileList>(kRecentFileSection, kRecentFileEntry,
+                                                              static_cast<int>(nMaxMRU));
+        m_pRecentFileList->ReadList(m_profile);
+    }
+    (void)m_profile.GetInt(kSettingsSection, kPreviewPagesEntry, 0);
+}
+
+void CWinApp::SaveStdProfileSettings() {
+    if (!m_bProfileLoaded)
+        return;
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList(m_profile);
+    m_profile.Save();
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_templates.emplace_back(pTemplate); }
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+    rCmdInfo.ParseCommandLine(m_argc, m_argv);
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        OnFileNew();
+        return m_pMainWnd != nullptr;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) != nullptr;
+    case CCommandLineInfo::FileNothing:
+        break;
+    }
+    return TRUE;
+}
+
+CDocument* CWinApp::OpenDocumentFile(const char* lpszFileName) {
+    if (m_templates.empty())
+        return nullptr;
+    CDocTemplate* pTemplate = m_templates.front().get();
+    const std::string fullPath = AfxResolveDocumentPath(lpszFileName);
+    if (CDocument* pOpen = pTemplate->FindDocumentForFile(fullPath.c_str())) {
+        // Already the document: only bring its window forward.
+        if (!pOpen->GetViews().empty()) {
+            if (CFrameWnd* pFrame = pOpen->GetViews().front()->GetParentFrame())
+                pFrame->ActivateFrame();
+        }
+        return pOpen;
+    }
+    return pTemplate->OpenDocumentFile(fullPath.c_str());
+}
+
+void CWinApp::AddToRecentFileList(std::string_view pathName) {
+    if (m_pRecentFileList)
+        m_pRecentFileList->Add(pathName);
+}
+
+void CWinApp::OnFileNew() {
+    if (!m_templates.empty())
+        m_templates.front()->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen() {
+    std::string newName;
+    if (!DoPromptFileName(newName, AFX_IDS_OPENFILE, true, nullptr))
+        return;
+    OpenDocumentFile(newName.c_str());
+}

@@ -1,0 +1,55 @@
+// A window or control: a command target with a widget behind it. The
+// widget side lives in the user-interface layer; this header names it only.
+#pragma once
+
+#include "cmdtarget.h"
+
+#include <string>
+#include <string_view>
+
+typedef struct _GtkWidget GtkWidget;
+
+class CFrameWnd;
+
+
+struct CREATESTRUCT {
+    uint32_t style = 0;
+    int x = -1, y = -1, cx = -1, cy = -1; // -1: the system's default
+    std::string lpszName;
+    void* lpCreateParams = nullptr;
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
+
+struct CRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
+public:
+    CWnd() = default;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+    ~CWnd() override;
+
+    GtkWidget* m_hWnd = nullptr; // owned by the widget tree it is part of
+    CWnd* m_pParentWnd = nullptr;
+    UINT m_nID = 0;
+
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    // Called once the widget exists; -1 stops the creation.
+    virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
+
+    CWnd* GetParent() const { return m_pParentWnd; }
+    CFrameWnd* GetParentFrame() const;
+    UINT GetDlgCtrlID() const { return m_nID; }
+
+    void ShowWindow(int nCmdShow);
+    void UpdateWindow();
+    bool IsWindowVisible() const;
+    void SetWindowText(std::string_view text);
+    const std::string& GetWindowText() const { return m_strWindowText; }
+
+private:
+    std::string m_strWindowText;
+};

@@ -1,0 +1,4 @@
+// The program's entry point: runs the one application object.
+#include "../core/winapp.h"
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

@@ -1,0 +1,171 @@
+// The widget side of CFrameWnd: the top-level window, its menu bar, docks
+// and accelerators.
+#include "framewnd_peer.h"
+
+#include "../core/controlbar.h"
+#include "../core/gptr.h"
+#include "../core/view.h"
+#include "../core/winapp.h"
+#include "icon.h"
+#include "idle.h"
+#include "menu.h"
+
+#include <gdk/gdkkeysyms.h>
+
+CFrameWnd::CFrameWnd() : m_pPeer(std::make_unique<CFrameWndPeer>(this)) {}
+
+CFrameWnd::~CFrameWnd() = default;
+
+GtkWidget* CFrameWndPeer::DockFor(uint32_t dwBarStyle) const {
+    return (dwBarStyle & CBRS_ALIGN_BOTTOM) ? pBottomDock : pTopDock;
+}
+
+void CFrameWnd::DockControlBarWidget(GtkWidget* pBar, uint32_t dwBarStyle) {
+    if (m_pPeer->pTopDock)
+        gtk_box_pack_start(GTK_BOX(m_pPeer->DockFor(dwBarStyle)), pBar, FALSE, FALSE, 0);
+}
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+END_MESSAGE_MAP()
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) {
+        pCmdUI->Enable(false);
+        return;
+    }
+    GdkKeymap* keymap = gdk_keymap_get_for_display(display);
+    switch (pCmdUI->m_nID) {
+    case ID_INDICATOR_CAPS:
+        pCmdUI->Enable(gdk_keymap_get_caps_lock_state(keymap));
+        break;
+    case ID_INDICATOR_NUM:
+        pCmdUI->Enable(gdk_keymap_get_num_lock_state(keymap));
+        break;
+    default:
+        pCmdUI->Enable(gdk_keymap_get_scroll_lock_state(keymap));
+        break;
+    }
+}
+
+BOOL CFrameWnd::CreateFrameWidget(const CREATESTRUCT& cs, UINT nIDResource) {
+    CFrameWndPeer& peer = *m_pPeer;
+    m_hWnd = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(m_hWnd);
+    gtk_window_set_title(window, cs.lpszName.c_str());
+    if (cs.cx > 0 && cs.cy > 0)
+        gtk_window_set_default_size(window, cs.cx, cs.cy);
+    else
+        gtk_window_set_default_size(window, 1024, 720);
+    if (auto icon = AfxAdopt(AfxLoadIcon(nIDResource, 48)))
+        gtk_window_set_icon(window, icon.get());
+
+    peer.pBox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(window), peer.pBox);
+    const CResourceModule& res = AfxGetResourceHandle();
+    if (const CMenuResource* pMenu = res.FindMenu(nIDResource)) {
+        peer.pMenuBar = AfxBuildMenuBar(*pMenu, this);
+        gtk_box_pack_start(GTK_BOX(peer.pBox), peer.pMenuBar, FALSE, FALSE, 0);
+    }
+    peer.pTopDock = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_start(GTK_BOX(peer.pBox), peer.pTopDock, FALSE, FALSE, 0);
+    peer.pBottomDock = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_end(GTK_BOX(peer.pBox), peer.pBottomDock, FALSE, FALSE, 0);
+    peer.pAccel = res.FindAccelerators(nIDResource);
+
+    g_signal_connect(m_hWnd, "delete-event", G_CALLBACK(CFrameWndPeer::OnDeleteEvent), &peer);
+    g_signal_connect(m_hWnd, "destroy", G_CALLBACK(CFrameWndPeer::OnDestroy), &peer);
+    g_signal_connect(m_hWnd, "key-press-event", G_CALLBACK(CFrameWndPeer::OnKeyPress), &peer);
+    gtk_widget_show_all(peer.pBox);
+    return TRUE;
+}
+
+void CFrameWnd::AttachClientWidget(CView* pView) {
+    if (!m_pPeer->pBox || !pView->m_hWnd)
+        return;
+    gtk_box_pack_start(GTK_BOX(m_pPeer->pBox), pView->m_hWnd, TRUE, TRUE, 0);
+    gtk_widget_show(pView->m_hWnd);
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow) {
+    if (nCmdShow == -1) {
+        CWinApp* pApp = AfxGetApp();
+        nCmdShow = pApp ? pApp->m_nCmdShow : SW_SHOWNORMAL;
+    }
+    ShowWindow(nCmdShow);
+    if (m_hWnd && GTK_IS_WINDOW(m_hWnd))
+        gtk_window_present(GTK_WINDOW(m_hWnd));
+}
+
+void CFrameWnd::DestroyWindow() {
+    if (m_bDestroying)
+        return;
+    m_bDestroying = true;
+    if (m_hWnd)
+        gtk_widget_destroy(m_hWnd); // "destroy" ends in OnNcDestroy
+    else
+        OnNcDestroy();
+}
+
+gboolean CFrameWndPeer::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<CFrameWndPeer*>(self)->pFrame->OnClose();
+    return TRUE;
+}
+
+void CFrameWndPeer::OnDestroy(GtkWidget*, gpointer self) {
+    CFrameWnd* pFrame = static_cast<CFrameWndPeer*>(self)->pFrame;
+    pFrame->m_bDestroying = true;
+    pFrame->m_hWnd = nullptr;
+    pFrame->OnNcDestroy();
+}
+
+namespace {
+
+bool KeyMatches(const CAccelEntry& entry, guint keyval) {
+    switch (entry.key) {
+    case VK_BACK:
+        return keyval == GDK_KEY_BackSpace;
+    case VK_INSERT:
+        return keyval == GDK_KEY_Insert || keyval == GDK_KEY_KP_Insert;
+    case VK_DELETE:
+        return keyval == GDK_KEY_Delete || keyval == GDK_KEY_KP_Delete;
+    case VK_F6:
+        return keyval == GDK_KEY_F6;
+    default:
+        return entry.key >= 'A' && entry.key <= 'Z' &&
+               gdk_keyval_to_upper(keyval) == GDK_KEY_A + (entry.key - 'A');
+    }
+}
+
+} // namespace
+
+gboolean CFrameWndPeer::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
+    auto* pPeer = static_cast<CFrameWndPeer*>(self);
+    if (!pPeer->pAccel)
+        return FALSE;
+    const guint mods = event->state & gtk_accelerator_get_default_mod_mask();
+    unsigned fVirt = 0;
+    if (mods & GDK_CONTROL_MASK)
+        fVirt |= FCONTROL;
+    if (mods & GDK_SHIFT_MASK)
+        fVirt |= FSHIFT;
+    if (mods & GDK_MOD1_MASK)
+        fVirt |= FALT;
+    if (mods & ~(GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK))
+        return FALSE;
+    // The keyval without Shift's effect, so Shift+Insert is Insert with Shift.
+    guint keyval = event->keyval;
+    gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_window_get_display(event->window)),
+                                        event->hardware_keycode, GdkModifierType(0), event->group,
+                                        &keyval, nullptr, nullptr, nullptr);
+    for (const CAccelEntry& entry : pPeer->pAccel->entries) {
+        if ((entry.fVirt & (FCONTROL | FSHIFT | FALT)) == fVirt && KeyMatches(entry, keyval)) {
+            // The table takes the key; a disabled command does nothing.
+            pPeer->pFrame->ExecuteCommand(entry.cmd);
+            AfxScheduleIdleUpdate();
+            return TRUE;
+        }
+    }
+    return FALSE;
+}

@@ -1,0 +1,232 @@
+#include "htmlview.h"
+
+#include "../core/afxres.h"
+#include "../core/framewnd.h"
+#include "../core/gptr.h"
+#include "../core/messagebox.h"
+#include "idle.h"
+
+#include <map>
+#include <webkit2/webkit2.h>
+
+struct CHtmlViewPeer {
+    explicit CHtmlViewPeer(CHtmlView* p) : pView(p) {}
+    CHtmlView* pView;
+    WebKitWebView* pWebView = nullptr;
+    CGObjectPtr<GCancellable> cancellable{g_cancellable_new()};
+    unsigned nLoadGeneration = 0; // bumped by each new load
+    std::string strLocationName;  // name of the last completed document
+    std::map<UINT, bool> editState;
+
+    ~CHtmlViewPeer() { g_cancellable_cancel(cancellable.get()); }
+
+    static const char* EditCommandName(UINT nID) {
+        switch (nID) {
+        case ID_EDIT_UNDO:
+            return WEBKIT_EDITING_COMMAND_UNDO;
+        case ID_EDIT_CUT:
+            return WEBKIT_EDITING_COMMAND_CUT;
+        case ID_EDIT_COPY:
+            return WEBKIT_EDITING_COMMAND_COPY;
+        case ID_EDIT_PASTE:
+            return WEBKIT_EDITING_COMMAND_PASTE;
+        default:
+            return nullptr;
+        }
+    }
+
+    // Asks the page which editing commands it can run; a changed answer
+    // brings the toolbar up to date.
+    void QueryEditState() {
+        for (UINT nID : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE}) {
+            struct Query {
+                CHtmlViewPeer* pPeer;
+                UINT nID;
+            };
+            webkit_web_view_can_execute_editing_command(
+                pWebView, EditCommandName(nID), cancellable.get(),
+                [](GObject* source, GAsyncResult* result, gpointer data) {
+                    std::unique_ptr<Query> query(static_cast<Query*>(data));
+                    CGErrorPtr error;
+                    const bool bCan = webkit_web_view_can_execute_editing_command_finish(
+                        WEBKIT_WEB_VIEW(source), result, CGErrorOut(error));
+                    if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                        return;
+                    auto& state = query->pPeer->editState[query->nID];
+                    if (state != bCan) {
+                        state = bCan;
+                        AfxScheduleIdleUpdate();
+                    }
+                },
+                new Query{this, nID});
+        }
+    }
+
+    static void OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent, gpointer self) {
+        auto* pPeer = static_cast<CHtmlViewPeer*>(self);
+        if (loadEvent == WEBKIT_LOAD_STARTED) {
+            ++pPeer->nLoadGeneration;
+            return;
+        }
+        if (loadEvent != WEBKIT_LOAD_FINISHED)
+            return;
+        // The engine may name the page only after the load has finished, so
+        // the document's own title is read from the page itself.
+        struct Completion {
+            CHtmlViewPeer* pPeer;
+            unsigned nGeneration;
+            std::string url;
+        };
+        const char* uri = webkit_web_view_get_uri(webView);
+        webkit_web_view_evaluate_javascript(
+            webView, "document.title", -1, nullptr, nullptr, pPeer->cancellable.get(),
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<Completion> completion(static_cast<Completion*>(data));
+                CGErrorPtr error;
+                auto value = AfxAdopt(webkit_web_view_evaluate_javascript_finish(
+                    WEBKIT_WEB_VIEW(source), result, CGErrorOut(error)));
+                if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                    return;
+                CHtmlViewPeer* pPeer = completion->pPeer;
+                if (completion->nGeneration != pPeer->nLoadGeneration)
+                    return; // a newer load has begun
+                std::string title;
+                if (value && jsc_value_is_string(value.get())) {
+                    CGCharPtr s(jsc_value_to_string(value.get()));
+                    title = s.get();
+                } else if (const char* t = webkit_web_view_get_title(WEBKIT_WEB_VIEW(source))) {
+                    title = t;
+                }
+                pPeer->strLocationName = title.empty() ? completion->url : title;
+                pPeer->QueryEditState();
+                pPeer->pView->OnDocumentComplete(completion->url);
+            },
+            new Completion{pPeer, pPeer->nLoadGeneration, uri ? uri : ""});
+    }
+
+    static void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,
+                                     gpointer self) {
+        const char* uri = webkit_hit_test_result_context_is_link(hit)
+                              ? webkit_hit_test_result_get_link_uri(hit)
+                              : nullptr;
+        static_cast<CHtmlViewPeer*>(self)->pView->OnStatusTextChange(uri ? uri : "");
+    }
+
+    // A page asks for a new window (a link with a target of its own, or
+    // window.open): the address goes to the desktop's web browser.
+    static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
+        WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+        const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+        if (!uri || !*uri)
+            return nullptr;
+        CGErrorPtr error;
+        if (!g_app_info_launch_default_for_uri(uri, nullptr, CGErrorOut(error))) {
+            g_warning("cannot hand %s to the default browser: %s", uri,
+                      error ? error->message : "unknown error");
+        }
+        return nullptr;
+    }
+
+    static gboolean OnInputEvent(GtkWidget*, GdkEvent*, gpointer self) {
+        static_cast<CHtmlViewPeer*>(self)->QueryEditState();
+        return FALSE;
+    }
+};
+
+IMPLEMENT_DYNAMIC(CHtmlView, CView)
+
+BEGIN_MESSAGE_MAP(CHtmlView, CView)
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+END_MESSAGE_MAP()
+
+CHtmlView::CHtmlView() : m_pPeer(std::make_unique<CHtmlViewPeer>(this)) {}
+
+CHtmlView::~CHtmlView() = default;
+
+BOOL CHtmlView::CreateWidget() {
+    GtkWidget* widget = webkit_web_view_new();
+    if (!widget)
+        return FALSE;
+    m_hWnd = widget;
+    CHtmlViewPeer& peer = *m_pPeer;
+    peer.pWebView = WEBKIT_WEB_VIEW(widget);
+    g_signal_connect(widget, "load-changed", G_CALLBACK(CHtmlViewPeer::OnLoadChanged), &peer);
+    g_signal_connect(widget, "mouse-target-changed",
+                     G_CALLBACK(CHtmlViewPeer::OnMouseTargetChanged), &peer);
+    g_signal_connect(widget, "create", G_CALLBACK(CHtmlViewPeer::OnCreate), &peer);
+    g_signal_connect_after(widget, "button-release-event", G_CALLBACK(CHtmlViewPeer::OnInputEvent),
+                           &peer);
+    g_signal_connect_after(widget, "key-release-event", G_CALLBACK(CHtmlViewPeer::OnInputEvent),
+                           &peer);
+    g_signal_connect_after(widget, "focus-in-event", G_CALLBACK(CHtmlViewPeer::OnInputEvent),
+                           &peer);
+    return TRUE;
+}
+
+void CHtmlView::Navigate2(std::string_view url, uint32_t dwFlags) {
+    (void)dwFlags;
+    if (m_pPeer->pWebView)
+        webkit_web_view_load_uri(m_pPeer->pWebView, std::string(url).c_str());
+}
+
+bool CHtmlView::GoBack() {
+    if (!m_pPeer->pWebView || !webkit_web_view_can_go_back(m_pPeer->pWebView))
+        return false;
+    webkit_web_view_go_back(m_pPeer->pWebView);
+    return true;
+}
+
+bool CHtmlView::GoForward() {
+    if (!m_pPeer->pWebView || !webkit_web_view_can_go_forward(m_pPeer->pWebView))
+        return false;
+    webkit_web_view_go_forward(m_pPeer->pWebView);
+    return true;
+}
+
+std::string CHtmlView::GetLocationURL() const {
+    const char* uri = m_pPeer->pWebView ? webkit_web_view_get_uri(m_pPeer->pWebView) : nullptr;
+    return uri ? uri : "";
+}
+
+std::string CHtmlView::GetLocationName() const {
+    if (!m_pPeer->strLocationName.empty())
+        return m_pPeer->strLocationName;
+    const char* title = m_pPeer->pWebView ? webkit_web_view_get_title(m_pPeer->pWebView) : nullptr;
+    return title && *title ? title : GetLocationURL();
+}
+
+void CHtmlView::OnDocumentComplete(std::string_view url) { (void)url; }
+
+void CHtmlView::OnStatusTextChange(std::string_view text) {
+    if (CFrameWnd* pFrame = GetParentFrame()) {
+        if (text.empty())
+            pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+        else
+            pFrame->SetMessageText(text);
+    }
+}
+
+void CHtmlView::ExecEditCommand(UINT nID) {
+    if (const char* name = CHtmlViewPeer::EditCommandName(nID); name && m_pPeer->pWebView) {
+        webkit_web_view_execute_editing_command(m_pPeer->pWebView, name);
+        m_pPeer->QueryEditState();
+    }
+}
+
+bool CHtmlView::CanExecEditCommand(UINT nID) const {
+    auto it = m_pPeer->editState.find(nID);
+    return it != m_pPeer->editState.end() && it->second;
+}
+
+void CHtmlView::OnFilePrint() {
+    if (!m_pPeer->pWebView || !webkit_web_view_get_uri(m_pPeer->pWebView))
+        return;
+    auto operation = AfxAdopt(webkit_print_operation_new(m_pPeer->pWebView));
+    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(m_pPeer->pWebView));
+    webkit_print_operation_run_dialog(operation.get(),
+                                      GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
+}
+
+void CHtmlView::OnDraw(CDC* pDC) {
+    (void)pDC; // the web view paints itself
+}

@@ -1,0 +1,61 @@
+// Message boxes as GTK message dialogs.
+#include "messagebox_gtk.h"
+
+#include "../core/framewnd.h"
+#include "../core/messagebox.h"
+#include "../core/winapp.h"
+
+#include <gtk/gtk.h>
+#include <string>
+
+namespace {
+
+int ShowMessageDialog(std::string_view caption, std::string_view text, UINT nType) {
+    GtkMessageType type = GTK_MESSAGE_OTHER;
+    switch (nType & MB_ICONMASK) {
+    case MB_ICONSTOP:
+        type = GTK_MESSAGE_ERROR;
+        break;
+    case MB_ICONQUESTION:
+        type = GTK_MESSAGE_QUESTION;
+        break;
+    case MB_ICONEXCLAMATION:
+        type = GTK_MESSAGE_WARNING;
+        break;
+    case MB_ICONINFORMATION:
+        type = GTK_MESSAGE_INFO;
+        break;
+    default:
+        break;
+    }
+    GtkWindow* parent = nullptr;
+    if (CWinApp* pApp = AfxGetApp(); pApp && pApp->m_pMainWnd && pApp->m_pMainWnd->m_hWnd &&
+                                     gtk_widget_get_visible(pApp->m_pMainWnd->m_hWnd))
+        parent = GTK_WINDOW(pApp->m_pMainWnd->m_hWnd);
+
+    const std::string message(text);
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,
+                                               "%s", message.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), std::string(caption).c_str());
+    switch (nType & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        gtk_dialog_add_buttons(GTK_DIALOG(dialog), "确定", IDOK, "取消", IDCANCEL, nullptr);
+        break;
+    case MB_YESNO:
+        gtk_dialog_add_buttons(GTK_DIALOG(dialog), "是(_Y)", IDYES, "否(_N)", IDNO, nullptr);
+        break;
+    default:
+        gtk_dialog_add_button(GTK_DIALOG(dialog), "确定", IDOK);
+        break;
+    }
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), (nType & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK);
+    int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    if (response == GTK_RESPONSE_DELETE_EVENT)
+        response = (nType & MB_TYPEMASK) == MB_YESNO ? IDNO : ((nType & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL);
+    return response;
+}
+
+} // namespace
+
+void AfxInstallGtkMessageBoxes() { AfxSetMessageBoxPresenter(&ShowMessageDialog); }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes AfxMessageBox show GTK message dialogs.
+void AfxInstallGtkMessageBoxes();

@@ -1,0 +1,114 @@
+#include "../core/framewnd.h"
+#include "../core/resources.h"
+#include "controlbars.h"
+#include "idle.h"
+
+#include <gtk/gtk.h>
+
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+
+namespace {
+
+// A lock-key pane shows its text while its command is enabled.
+class CPaneCmdUI : public CCmdUI {
+public:
+    CPaneCmdUI(GtkWidget* label, const std::string& text) : m_pLabel(label), m_text(text) {}
+    void Enable(bool bOn) override {
+        const char* want = bOn ? m_text.c_str() : "";
+        if (g_strcmp0(gtk_label_get_text(GTK_LABEL(m_pLabel)), want) != 0)
+            gtk_label_set_text(GTK_LABEL(m_pLabel), want);
+        CCmdUI::Enable(bOn);
+    }
+
+private:
+    GtkWidget* m_pLabel;
+    const std::string& m_text;
+};
+
+void OnKeymapStateChanged(GdkKeymap*, gpointer) { AfxScheduleIdleUpdate(); }
+
+} // namespace
+
+BOOL CStatusBar::Create(CWnd* pParentWnd, uint32_t dwStyle, UINT nID) {
+    auto* pFrame = dynamic_cast<CFrameWnd*>(pParentWnd);
+    if (!pFrame)
+        return FALSE;
+    m_pParentWnd = pParentWnd;
+    m_nID = nID;
+    m_dwStyle = dwStyle & 0xFFFF;
+    m_hWnd = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
+    gtk_style_context_add_class(gtk_widget_get_style_context(m_hWnd), "statusbar");
+    gtk_widget_set_margin_start(m_hWnd, 4);
+    gtk_widget_set_margin_end(m_hWnd, 16);
+    gtk_widget_set_margin_top(m_hWnd, 2);
+    gtk_widget_set_margin_bottom(m_hWnd, 2);
+    GtkWidget* top = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_start(GTK_BOX(top), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(top), m_hWnd, FALSE, FALSE, 0);
+    pFrame->DockControlBarWidget(top, m_dwStyle);
+    gtk_widget_show(top);
+    gtk_widget_set_visible(m_hWnd, (dwStyle & WS_VISIBLE) != 0);
+    if (GdkDisplay* display = gdk_display_get_default())
+        g_signal_connect_object(gdk_keymap_get_for_display(display), "state-changed",
+                                G_CALLBACK(OnKeymapStateChanged), m_hWnd, GConnectFlags(0));
+    pFrame->AddControlBar(this);
+    return TRUE;
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
+    if (!m_hWnd)
+        return FALSE;
+    for (int i = 0; i < nIDCount; ++i) {
+        const UINT nID = lpIDArray[i];
+        std::string text = nID == ID_SEPARATOR ? std::string() : AfxLoadString(nID);
+        if (nID != ID_SEPARATOR && text.empty())
+            return FALSE;
+        GtkWidget* label = gtk_label_new(nullptr);
+        gtk_label_set_xalign(GTK_LABEL(label), 0);
+        if (nID == ID_SEPARATOR) {
+            gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+            gtk_label_set_width_chars(GTK_LABEL(label), 10);
+            gtk_label_set_text(GTK_LABEL(label), AfxLoadString(AFX_IDS_IDLEMESSAGE).c_str());
+            gtk_box_pack_start(GTK_BOX(m_hWnd), label, TRUE, TRUE, 0);
+        } else {
+            // Wide enough for its text, so panes do not jump as locks change.
+            gtk_label_set_width_chars(GTK_LABEL(label),
+                                      static_cast<int>(g_utf8_strlen(text.c_str(), -1)) * 2 + 2);
+            gtk_label_set_xalign(GTK_LABEL(label), 0.5);
+            GtkWidget* frame = gtk_frame_new(nullptr);
+            gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
+            gtk_container_add(GTK_CONTAINER(frame), label);
+            gtk_box_pack_start(GTK_BOX(m_hWnd), frame, FALSE, FALSE, 0);
+        }
+        m_panes.push_back({nID, std::move(text), label});
+    }
+    gtk_widget_show_all(m_hWnd);
+    return TRUE;
+}
+
+void CStatusBar::SetMessageText(std::string_view text) {
+    for (const CPane& pane : m_panes) {
+        if (pane.nID == ID_SEPARATOR) {
+            const std::string s(text);
+            if (g_strcmp0(gtk_label_get_text(GTK_LABEL(pane.pLabel)), s.c_str()) != 0)
+                gtk_label_set_text(GTK_LABEL(pane.pLabel), s.c_str());
+            return;
+        }
+    }
+}
+
+std::string CStatusBar::GetPaneText(int nIndex) const {
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_panes.size()))
+        return {};
+    return gtk_label_get_text(GTK_LABEL(m_panes[nIndex].pLabel));
+}
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget) {
+    for (CPane& pane : m_panes) {
+        if (pane.nID == ID_SEPARATOR)
+            continue;
+        CPaneCmdUI state(pane.pLabel, pane.text);
+        state.m_nID = pane.nID;
+        state.DoUpdate(pTarget, false);
+    }
+}

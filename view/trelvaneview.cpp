@@ -1,0 +1,66 @@
+#include "trelvaneview.h"
+
+#include "app/trelvanedoc.h"
+#include "res/resource.h"
+#include "trelvane_settings.h"
+
+IMPLEMENT_DYNCREATE(CTrelvaneView, CHtmlView)
+
+BEGIN_MESSAGE_MAP(CTrelvaneView, CHtmlView)
+ON_COMMAND(ID_NAV_BACK, OnNavBack)
+ON_COMMAND(ID_NAV_FORWARD, OnNavForward)
+ON_COMMAND(ID_NAV_REFRESH, OnNavRefresh)
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+// Editing keys and buttons work on the page.
+ON_COMMAND_RANGE(ID_EDIT_UNDO, ID_EDIT_UNDO, OnEditCommand)
+ON_COMMAND_RANGE(ID_EDIT_CUT, ID_EDIT_CUT, OnEditCommand)
+ON_COMMAND_RANGE(ID_EDIT_COPY, ID_EDIT_COPY, OnEditCommand)
+ON_COMMAND_RANGE(ID_EDIT_PASTE, ID_EDIT_PASTE, OnEditCommand)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditCommand)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCommand)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCommand)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditCommand)
+END_MESSAGE_MAP()
+
+CTrelvaneView::CTrelvaneView() : m_strHomeAddress(TRELVANE_HOME_PAGE) {}
+
+CTrelvaneView::~CTrelvaneView() = default;
+
+CTrelvaneDoc* CTrelvaneView::GetDocument() const {
+    return dynamic_cast<CTrelvaneDoc*>(CHtmlView::GetDocument());
+}
+
+BOOL CTrelvaneView::PreCreateWindow(CREATESTRUCT& cs) { return CHtmlView::PreCreateWindow(cs); }
+
+void CTrelvaneView::OnInitialUpdate() {
+    CHtmlView::OnInitialUpdate();
+    Navigate2(m_strHomeAddress, 0);
+}
+
+void CTrelvaneView::OnDraw(CDC* pDC) { (void)pDC; }
+
+void CTrelvaneView::OnDocumentComplete(std::string_view url) {
+    if (CTrelvaneDoc* pDoc = GetDocument())
+        pDoc->SetTitle(GetLocationName());
+    CHtmlView::OnDocumentComplete(url);
+}
+
+void CTrelvaneView::OnNavBack() { GoBack(); }
+
+void CTrelvaneView::OnNavForward() { GoForward(); }
+
+void CTrelvaneView::OnNavRefresh() {
+    // A new navigation to the address on display, not a reload.
+    const std::string url = GetLocationURL();
+    Navigate2(url, 0);
+}
+
+void CTrelvaneView::OnEditCommand(UINT nID) { ExecEditCommand(nID); }
+
+void CTrelvaneView::OnUpdateEditCommand(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(CanExecEditCommand(pCmdUI->m_nID));
+}
+
+void CTrelvaneView::AssertValid() const { CHtmlView::AssertValid(); }
+
+void CTrelvaneView::Dump(CDumpContext& dc) const { CHtmlView::Dump(dc); }

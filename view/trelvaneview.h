@@ -1,0 +1,38 @@
+// The browser view: the home address, the navigation commands and the
+// caption that follows the page on display.
+#pragma once
+
+#include "framework/ui/htmlview.h"
+
+#include <string>
+
+class CTrelvaneDoc;
+
+class CTrelvaneView : public CHtmlView {
+    DECLARE_DYNCREATE(CTrelvaneView)
+public:
+    CTrelvaneView();
+    ~CTrelvaneView() override;
+
+    CTrelvaneDoc* GetDocument() const;
+    const std::string& GetHomeAddress() const { return m_strHomeAddress; }
+
+    void AssertValid() const override;
+    void Dump(CDumpContext& dc) const override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* pDC) override;
+    void OnDocumentComplete(std::string_view url) override;
+
+protected:
+    void OnNavBack();
+    void OnNavForward();
+    void OnNavRefresh();
+    void OnEditCommand(UINT nID);
+    void OnUpdateEditCommand(CCmdUI* pCmdUI);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::string m_strHomeAddress;
+};
