@@ -2,6 +2,7 @@
 
 #include "framework/core/messagebox.h"
 #include "framework/core/trace.h"
+#include "home/dlgaddress.h"
 #include "res/resource.h"
 #include "trelvane_settings.h"
 
@@ -10,6 +11,7 @@
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_COMMAND(ID_NAV_SET_HOME, OnNavSetHome)
 ON_COMMAND(ID_FEEDBACK, OnFeedback)
 END_MESSAGE_MAP()
 
@@ -61,6 +63,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) { return CFrameWnd::PreCreateWindow(cs); }
+
+void CMainFrame::OnNavSetHome() {
+    CDlgAddress dlg;
+    dlg.DoModal();
+}
 
 void CMainFrame::OnFeedback() {
     std::string text = "有什么问题请发送邮件到";

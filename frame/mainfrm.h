@@ -17,6 +17,7 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnNavSetHome();
     void OnFeedback();
 
     DECLARE_MESSAGE_MAP()

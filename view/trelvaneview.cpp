@@ -1,6 +1,8 @@
 #include "trelvaneview.h"
 
 #include "app/trelvanedoc.h"
+#include "destinations.h"
+#include "home/homerecord.h"
 #include "res/resource.h"
 #include "trelvane_settings.h"
 
@@ -9,7 +11,10 @@ IMPLEMENT_DYNCREATE(CTrelvaneView, CHtmlView)
 BEGIN_MESSAGE_MAP(CTrelvaneView, CHtmlView)
 ON_COMMAND(ID_NAV_BACK, OnNavBack)
 ON_COMMAND(ID_NAV_FORWARD, OnNavForward)
+ON_COMMAND(ID_NAV_GO_HOME, OnNavGoHome)
 ON_COMMAND(ID_NAV_REFRESH, OnNavRefresh)
+ON_COMMAND_EX_RANGE(ID_SHOP_EVENTS, ID_QUICK_TOPUP, OnDestination)
+ON_COMMAND_EX_RANGE(ID_REBATE_SHOPPING, ID_REBATE_SHOPPING, OnDestination)
 ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
 // Editing keys and buttons work on the page.
 ON_COMMAND_RANGE(ID_EDIT_UNDO, ID_EDIT_UNDO, OnEditCommand)
@@ -49,10 +54,25 @@ void CTrelvaneView::OnNavBack() { GoBack(); }
 
 void CTrelvaneView::OnNavForward() { GoForward(); }
 
+void CTrelvaneView::OnNavGoHome() {
+    // A missing or unreadable record raises a file error before anything
+    // changes.
+    m_strHomeAddress = ReadHomeRecord();
+    Navigate2(m_strHomeAddress, 0);
+}
+
 void CTrelvaneView::OnNavRefresh() {
     // A new navigation to the address on display, not a reload.
     const std::string url = GetLocationURL();
     Navigate2(url, 0);
+}
+
+bool CTrelvaneView::OnDestination(UINT nID) {
+    const CDestination* pDestination = FindDestination(nID);
+    if (!pDestination)
+        return false;
+    Navigate2(pDestination->address.View(), 0);
+    return true;
 }
 
 void CTrelvaneView::OnEditCommand(UINT nID) { ExecEditCommand(nID); }

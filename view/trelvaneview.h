@@ -27,7 +27,10 @@ public:
 protected:
     void OnNavBack();
     void OnNavForward();
+    void OnNavGoHome();
     void OnNavRefresh();
+    // A fixed shopping destination; false for an id without one.
+    bool OnDestination(UINT nID);
     void OnEditCommand(UINT nID);
     void OnUpdateEditCommand(CCmdUI* pCmdUI);
 

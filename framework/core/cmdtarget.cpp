@@ -1,5 +1,8 @@
 #include "cmdtarget.h"
 
+#include "fileexception.h"
+#include "messagebox.h"
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
@@ -40,4 +43,13 @@ bool CCmdUI::DoUpdate(CCmdTarget* pTarget, bool bDisableIfNoHandler) {
         Enable(pTarget->OnCmdMsg(m_nID, CN_COMMAND, &info));
     }
     return bResult;
+}
+
+bool AfxExecuteCommand(CCmdTarget* pTarget, UINT nID) {
+    try {
+        return pTarget->OnCmdMsg(nID, CN_COMMAND, nullptr);
+    } catch (const CFileException& e) {
+        AfxMessageBox(e.GetErrorMessage(), MB_ICONSTOP);
+        return true;
+    }
 }

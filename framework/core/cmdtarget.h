@@ -74,6 +74,10 @@ public:
     bool DoUpdate(CCmdTarget* pTarget, bool bDisableIfNoHandler);
 };
 
+// Carries a command out on pTarget's route. A file error that its handler
+// raises is shown in a message box and the command counts as handled.
+bool AfxExecuteCommand(CCmdTarget* pTarget, UINT nID);
+
 namespace afx {
 
 template <class F> struct MemberOf;

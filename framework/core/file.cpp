@@ -1,6 +1,7 @@
 #include "file.h"
 
 #include <cerrno>
+#include <glib.h>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -118,25 +119,26 @@ std::string AfxGetFileTitle(std::string_view path) {
 void AfxReplaceFile(std::string_view path, std::string_view bytes) {
     const std::string fullPath = AfxFullPath(path);
     const std::filesystem::path target(fullPath);
-    // Keep the permissions of the file being replaced.
-    mode_t mode = 0666 & ~[] {
-        const mode_t m = ::umask(0);
-        ::umask(m);
-        return m;
-    }();
+    // Failing to make the new file names the file as given; failing to fill
+    // it or put it in place names its full path.
+    auto failOpen = [&](int err) { CFileException::ThrowOsError(err, path); };
+    // A new file gets the usual permissions; a replaced one keeps its own.
+    bool bKeepMode = false;
+    mode_t mode = 0666;
     struct stat st {};
     if (::stat(fullPath.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            CFileException::Throw(CFileException::accessDenied, fullPath);
+            failOpen(EISDIR);
         if (::access(fullPath.c_str(), W_OK) != 0)
-            CFileException::ThrowOsError(errno, fullPath);
+            failOpen(errno);
         mode = st.st_mode & 07777;
+        bKeepMode = true;
     }
 
     std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    const int fd = g_mkstemp_full(tmpl.data(), O_WRONLY | O_CLOEXEC, bKeepMode ? 0600 : mode);
     if (fd < 0)
-        CFileException::ThrowOsError(errno, fullPath);
+        failOpen(errno);
 
     struct Cleanup {
         std::string& name;
@@ -149,7 +151,7 @@ void AfxReplaceFile(std::string_view path, std::string_view bytes) {
 
     CUniqueFd owned(fd);
     auto fail = [&](int err) { CFileException::ThrowOsError(err, fullPath); };
-    if (::fchmod(fd, mode) != 0)
+    if (bKeepMode && ::fchmod(fd, mode) != 0)
         fail(errno);
     size_t done = 0;
     while (done < bytes.size()) {

@@ -60,5 +60,6 @@ std::string AfxGetFileTitle(std::string_view path);
 // Replaces the file at path with exactly these bytes: they are written to a
 // new file in the same directory which then takes the old one's place, so
 // a failure at any point leaves the old file as it was. Throws
-// CFileException naming the full path.
+// CFileException: naming the file as given when the new file cannot be
+// made, its full path when writing or replacing fails.
 void AfxReplaceFile(std::string_view path, std::string_view bytes);

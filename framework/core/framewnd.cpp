@@ -125,7 +125,7 @@ bool CFrameWnd::IsCommandEnabled(UINT nID) {
 bool CFrameWnd::ExecuteCommand(UINT nID) {
     if (!IsCommandEnabled(nID))
         return false;
-    return OnCmdMsg(nID, CN_COMMAND, nullptr);
+    return AfxExecuteCommand(this, nID);
 }
 
 std::string CFrameWnd::GetMessageString(UINT nID) const {

@@ -17,7 +17,7 @@ struct CDialogPeer {
     int nResult = IDCANCEL;
     bool bEnded = false;
 
-    void SendCommand(UINT nID) { pDialog->OnCmdMsg(nID, CN_COMMAND, nullptr); }
+    void SendCommand(UINT nID) { AfxExecuteCommand(pDialog, nID); }
 
     static void OnButtonClicked(GtkButton* button, gpointer self) {
         auto* pPeer = static_cast<CDialogPeer*>(self);

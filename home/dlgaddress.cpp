@@ -1,0 +1,30 @@
+#include "dlgaddress.h"
+
+#include "framework/core/messagebox.h"
+#include "homerecord.h"
+#include "res/resource.h"
+
+BEGIN_MESSAGE_MAP(CDlgAddress, CDialog)
+ON_COMMAND(IDC_ADDRESS_OK, OnClickedAddressOk)
+// Enter in the edit box saves too, rather than closing without saving.
+ON_COMMAND(IDOK, OnClickedAddressOk)
+END_MESSAGE_MAP()
+
+CDlgAddress::CDlgAddress() : CDialog(IDD_ADDRESS) {}
+
+CDlgAddress::~CDlgAddress() = default;
+
+void CDlgAddress::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
+
+void CDlgAddress::OnClickedAddressOk() {
+    GetDlgItemText(IDC_ADDRESS_EDIT, m_strAddress);
+    try {
+        WriteHomeRecord(m_strAddress);
+    } catch (const CHomeAddressEncodingError&) {
+        AfxMessageBox("该地址含有无法保存的字符，请只使用英文字母、数字、标点和简体中文。",
+                      MB_ICONSTOP);
+        return;
+    }
+    // A file error leaves the dialog open; the command handler reports it.
+    OnOK();
+}
