@@ -148,6 +148,14 @@ BOOL CHtmlView::CreateWidget() {
     if (!widget)
         return FALSE;
     m_hWnd = widget;
+    // Without a compositing manager the X server does not keep what a
+    // closed menu covered; composited pages would then leave holes until
+    // they next change, so such desktops get pages painted directly.
+    if (!gdk_screen_is_composited(gtk_widget_get_screen(widget))) {
+        webkit_settings_set_hardware_acceleration_policy(
+            webkit_web_view_get_settings(WEBKIT_WEB_VIEW(widget)),
+            WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     CHtmlViewPeer& peer = *m_pPeer;
     peer.pWebView = WEBKIT_WEB_VIEW(widget);
     g_signal_connect(widget, "load-changed", G_CALLBACK(CHtmlViewPeer::OnLoadChanged), &peer);
