@@ -6,8 +6,13 @@
 using UINT = unsigned int;
 using BOOL = int;
 
-inline constexpr BOOL FALSE = 0;
-inline constexpr BOOL TRUE = 1;
+// GLib defines the same two, as macros.
+#ifndef FALSE
+#define FALSE 0
+#endif
+#ifndef TRUE
+#define TRUE 1
+#endif
 
 // Window styles the framework reads.
 enum : uint32_t {

@@ -11,6 +11,16 @@
 
 CFile::WriteFn CFile::s_pfnWrite = &::write;
 
+namespace {
+// A file that is being created cannot be missing: ENOENT then means a
+// directory on its path is.
+int CreateErrorCause(int openFlags, int err) {
+    if ((openFlags & O_CREAT) && err == ENOENT)
+        return CFileException::badPath;
+    return CFileException::OsErrorToException(err);
+}
+} // namespace
+
 CFile::CFile(std::string_view fileName, UINT nOpenFlags) {
     CFileException error;
     if (!Open(fileName, nOpenFlags, &error))
@@ -41,7 +51,7 @@ bool CFile::Open(std::string_view fileName, UINT nOpenFlags, CFileException* pEr
     if (fd < 0) {
         const int err = errno;
         if (pError)
-            *pError = CFileException(CFileException::OsErrorToException(err), err, fileName);
+            *pError = CFileException(CreateErrorCause(flags, err), err, fileName);
         return false;
     }
     m_hFile.Reset(fd);
@@ -137,8 +147,10 @@ void AfxReplaceFile(std::string_view path, std::string_view bytes) {
 
     std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = g_mkstemp_full(tmpl.data(), O_WRONLY | O_CLOEXEC, bKeepMode ? 0600 : mode);
-    if (fd < 0)
-        failOpen(errno);
+    if (fd < 0) {
+        const int err = errno;
+        throw CFileException(CreateErrorCause(O_CREAT, err), err, path);
+    }
 
     struct Cleanup {
         std::string& name;

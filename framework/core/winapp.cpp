@@ -19,6 +19,7 @@ CWinApp* AfxGetApp() { return g_pApp; }
 
 CWinApp::CWinApp(const CResourceModule& resources) {
     AfxSetResourceHandle(&resources);
+    m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
     g_pApp = this;
 }
 
@@ -38,8 +39,6 @@ int CWinApp::ExitInstance() {
 void CWinApp::SetRegistryKey(std::string_view key) { m_pszRegistryKey = key; }
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
-    if (m_pszAppName.empty())
-        m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
     m_profile.Load(CProfile::DefaultPath(m_pszRegistryKey, m_pszAppName));
     m_bProfileLoaded = true;
     if (nMaxMRU != 0) {

@@ -75,7 +75,9 @@ BOOL CFrameWnd::CreateFrameWidget(const CREATESTRUCT& cs, UINT nIDResource) {
     peer.pAccel = res.FindAccelerators(nIDResource);
 
     g_signal_connect(m_hWnd, "delete-event", G_CALLBACK(CFrameWndPeer::OnDeleteEvent), &peer);
-    g_signal_connect(m_hWnd, "destroy", G_CALLBACK(CFrameWndPeer::OnDestroy), &peer);
+    // Told once the window and its children are gone, so none of them can
+    // still call into the frame.
+    g_object_weak_ref(G_OBJECT(m_hWnd), &CFrameWndPeer::OnWindowGone, &peer);
     g_signal_connect(m_hWnd, "key-press-event", G_CALLBACK(CFrameWndPeer::OnKeyPress), &peer);
     gtk_widget_show_all(peer.pBox);
     return TRUE;
@@ -113,7 +115,7 @@ gboolean CFrameWndPeer::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
     return TRUE;
 }
 
-void CFrameWndPeer::OnDestroy(GtkWidget*, gpointer self) {
+void CFrameWndPeer::OnWindowGone(gpointer self, GObject*) {
     CFrameWnd* pFrame = static_cast<CFrameWndPeer*>(self)->pFrame;
     pFrame->m_bDestroying = true;
     pFrame->m_hWnd = nullptr;

@@ -20,6 +20,6 @@ struct CFrameWndPeer {
     GtkWidget* DockFor(uint32_t dwBarStyle) const;
 
     static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
-    static void OnDestroy(GtkWidget*, gpointer self);
+    static void OnWindowGone(gpointer self, GObject* window);
     static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
 };
