@@ -11,7 +11,9 @@ CTrelvaneDoc::CTrelvaneDoc() = default;
 
 CTrelvaneDoc::~CTrelvaneDoc() = default;
 
-BOOL CTrelvaneDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
+BOOL CTrelvaneDoc::OnNewDocument() {
+    return CDocument::OnNewDocument();
+}
 
 void CTrelvaneDoc::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
@@ -21,6 +23,10 @@ void CTrelvaneDoc::Serialize(CArchive& ar) {
     }
 }
 
-void CTrelvaneDoc::AssertValid() const { CDocument::AssertValid(); }
+void CTrelvaneDoc::AssertValid() const {
+    CDocument::AssertValid();
+}
 
-void CTrelvaneDoc::Dump(CDumpContext& dc) const { CDocument::Dump(dc); }
+void CTrelvaneDoc::Dump(CDumpContext& dc) const {
+    CDocument::Dump(dc);
+}

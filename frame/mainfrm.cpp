@@ -62,7 +62,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
-BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) { return CFrameWnd::PreCreateWindow(cs); }
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    return CFrameWnd::PreCreateWindow(cs);
+}
 
 void CMainFrame::OnNavSetHome() {
     CDlgAddress dlg;
@@ -76,6 +78,10 @@ void CMainFrame::OnFeedback() {
     AfxMessageBox(text, MB_OK);
 }
 
-void CMainFrame::AssertValid() const { CFrameWnd::AssertValid(); }
+void CMainFrame::AssertValid() const {
+    CFrameWnd::AssertValid();
+}
 
-void CMainFrame::Dump(CDumpContext& dc) const { CFrameWnd::Dump(dc); }
+void CMainFrame::Dump(CDumpContext& dc) const {
+    CFrameWnd::Dump(dc);
+}

@@ -14,7 +14,9 @@ CDlgAddress::CDlgAddress() : CDialog(IDD_ADDRESS) {}
 
 CDlgAddress::~CDlgAddress() = default;
 
-void CDlgAddress::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
+void CDlgAddress::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+}
 
 void CDlgAddress::OnClickedAddressOk() {
     GetDlgItemText(IDC_ADDRESS_EDIT, m_strAddress);

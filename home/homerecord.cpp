@@ -6,8 +6,8 @@
 #include <algorithm>
 
 std::string MakeHomeRecord(std::string_view codePageAddress) {
-    std::string record(codePageAddress.substr(
-        0, AfxCodePage936Prefix(codePageAddress, HOME_RECORD_SIZE)));
+    std::string record(
+        codePageAddress.substr(0, AfxCodePage936Prefix(codePageAddress, HOME_RECORD_SIZE)));
     record.resize(HOME_RECORD_SIZE, '\0');
     return record;
 }
@@ -26,8 +26,7 @@ void WriteHomeRecord(std::string_view address) {
 
 std::string ReadHomeRecord() {
     CFile file(HOME_RECORD_NAME, CFile::modeRead | CFile::shareExclusive);
-    const auto nLength =
-        static_cast<UINT>(std::min<uint64_t>(file.GetLength(), HOME_RECORD_SIZE));
+    const auto nLength = static_cast<UINT>(std::min<uint64_t>(file.GetLength(), HOME_RECORD_SIZE));
     std::string buffer(nLength, '\0');
     buffer.resize(file.Read(buffer.data(), nLength));
     return AfxFromCodePage936(ParseHomeRecord(buffer));

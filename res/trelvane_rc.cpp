@@ -8,7 +8,7 @@ namespace {
 
 // Menu 128: the menu bar.
 constexpr CMenuItemResource kNavItems[] = {
-    {"前进", ID_NAV_FORWARD},   {"后退", ID_NAV_BACK},     {"设置主页", ID_NAV_SET_HOME},
+    {"前进", ID_NAV_FORWARD},     {"后退", ID_NAV_BACK},    {"设置主页", ID_NAV_SET_HOME},
     {"返回主页", ID_NAV_GO_HOME}, {"刷新", ID_NAV_REFRESH},
 };
 constexpr CMenuItemResource kEventItems[] = {{"淘宝活动", ID_SHOP_EVENTS}};
@@ -18,10 +18,10 @@ constexpr CMenuItemResource kSearchItems[] = {
     {"一淘搜索", ID_SEARCH_ETAO},
 };
 constexpr CMenuItemResource kChannelItems[] = {
-    {"家装频道", ID_CHANNEL_HOME_DECOR}, {"美容频道", ID_CHANNEL_BEAUTY},
-    {"综合频道", ID_CHANNEL_GENERAL},    {"男人频道", ID_CHANNEL_MEN},
+    {"家装频道", ID_CHANNEL_HOME_DECOR},  {"美容频道", ID_CHANNEL_BEAUTY},
+    {"综合频道", ID_CHANNEL_GENERAL},     {"男人频道", ID_CHANNEL_MEN},
     {"饰品鞋包", ID_CHANNEL_ACCESSORIES}, {"数码频道", ID_CHANNEL_DIGITAL},
-    {"天猫频道", ID_CHANNEL_TMALL},      {"女装频道", ID_CHANNEL_WOMEN},
+    {"天猫频道", ID_CHANNEL_TMALL},       {"女装频道", ID_CHANNEL_WOMEN},
     {"机票频道", ID_CHANNEL_AIR_TICKETS}, {"食品频道", ID_CHANNEL_FOOD},
     {"母婴频道", ID_CHANNEL_MOTHER_BABY},
 };
@@ -33,16 +33,16 @@ constexpr CMenuItemResource kHelpItems[] = {
     {"问题反馈", ID_FEEDBACK},
 };
 constexpr CMenuPopupResource kMainMenu[] = {
-    {"导航", kNavItems},         {"淘宝活动", kEventItems},  {"搜索", kSearchItems},
-    {"频道购物", kChannelItems}, {"快捷便充", kTopUpItems},  {"返利购物", kRebateItems},
+    {"导航", kNavItems},          {"淘宝活动", kEventItems}, {"搜索", kSearchItems},
+    {"频道购物", kChannelItems},  {"快捷便充", kTopUpItems}, {"返利购物", kRebateItems},
     {"问题反馈", kFeedbackItems}, {"帮助(&H)", kHelpItems},
 };
 constexpr CMenuResource kMenus[] = {{IDR_MAIN, kMainMenu}};
 
 // Toolbar 128 and its images, one per button in button order.
 constexpr UINT kToolButtons[] = {
-    ID_FILE_NEW,   ID_FILE_OPEN, ID_FILE_SAVE,          ID_TOOLBAR_SEPARATOR,
-    ID_EDIT_CUT,   ID_EDIT_COPY, ID_EDIT_PASTE,         ID_TOOLBAR_SEPARATOR,
+    ID_FILE_NEW,   ID_FILE_OPEN,         ID_FILE_SAVE,  ID_TOOLBAR_SEPARATOR,
+    ID_EDIT_CUT,   ID_EDIT_COPY,         ID_EDIT_PASTE, ID_TOOLBAR_SEPARATOR,
     ID_FILE_PRINT, ID_TOOLBAR_SEPARATOR, ID_APP_ABOUT,
 };
 constexpr std::string_view kToolImages[] = {
@@ -53,13 +53,20 @@ constexpr CToolBarResource kToolBars[] = {{IDR_MAIN, 16, 15, kToolButtons, kTool
 
 // Accelerator table 128.
 constexpr CAccelEntry kAccelEntries[] = {
-    {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},     {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
-    {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},    {FVIRTKEY | FCONTROL, 'P', ID_FILE_PRINT},
-    {FVIRTKEY | FCONTROL, 'Z', ID_EDIT_UNDO},    {FVIRTKEY | FCONTROL, 'X', ID_EDIT_CUT},
-    {FVIRTKEY | FCONTROL, 'C', ID_EDIT_COPY},    {FVIRTKEY | FCONTROL, 'V', ID_EDIT_PASTE},
-    {FVIRTKEY | FALT, VK_BACK, ID_EDIT_UNDO},    {FVIRTKEY | FSHIFT, VK_DELETE, ID_EDIT_CUT},
-    {FVIRTKEY | FCONTROL, VK_INSERT, ID_EDIT_COPY}, {FVIRTKEY | FSHIFT, VK_INSERT, ID_EDIT_PASTE},
-    {FVIRTKEY, VK_F6, ID_NEXT_PANE},             {FVIRTKEY | FSHIFT, VK_F6, ID_PREV_PANE},
+    {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
+    {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
+    {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},
+    {FVIRTKEY | FCONTROL, 'P', ID_FILE_PRINT},
+    {FVIRTKEY | FCONTROL, 'Z', ID_EDIT_UNDO},
+    {FVIRTKEY | FCONTROL, 'X', ID_EDIT_CUT},
+    {FVIRTKEY | FCONTROL, 'C', ID_EDIT_COPY},
+    {FVIRTKEY | FCONTROL, 'V', ID_EDIT_PASTE},
+    {FVIRTKEY | FALT, VK_BACK, ID_EDIT_UNDO},
+    {FVIRTKEY | FSHIFT, VK_DELETE, ID_EDIT_CUT},
+    {FVIRTKEY | FCONTROL, VK_INSERT, ID_EDIT_COPY},
+    {FVIRTKEY | FSHIFT, VK_INSERT, ID_EDIT_PASTE},
+    {FVIRTKEY, VK_F6, ID_NEXT_PANE},
+    {FVIRTKEY | FSHIFT, VK_F6, ID_PREV_PANE},
 };
 constexpr CAccelResource kAccelerators[] = {{IDR_MAIN, kAccelEntries}};
 

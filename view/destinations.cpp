@@ -52,9 +52,13 @@ constexpr CDestination kDestinations[] = {
 
 } // namespace
 
-void CFixedAddress::AddressTooLong() { std::abort(); }
+void CFixedAddress::AddressTooLong() {
+    std::abort();
+}
 
-std::span<const CDestination> TrelvaneDestinations() { return kDestinations; }
+std::span<const CDestination> TrelvaneDestinations() {
+    return kDestinations;
+}
 
 const CDestination* FindDestination(UINT nID) {
     auto it = std::ranges::find(kDestinations, nID, &CDestination::nID);

@@ -35,14 +35,18 @@ CTrelvaneDoc* CTrelvaneView::GetDocument() const {
     return dynamic_cast<CTrelvaneDoc*>(CHtmlView::GetDocument());
 }
 
-BOOL CTrelvaneView::PreCreateWindow(CREATESTRUCT& cs) { return CHtmlView::PreCreateWindow(cs); }
+BOOL CTrelvaneView::PreCreateWindow(CREATESTRUCT& cs) {
+    return CHtmlView::PreCreateWindow(cs);
+}
 
 void CTrelvaneView::OnInitialUpdate() {
     CHtmlView::OnInitialUpdate();
     Navigate2(m_strHomeAddress, 0);
 }
 
-void CTrelvaneView::OnDraw(CDC* pDC) { (void)pDC; }
+void CTrelvaneView::OnDraw(CDC* pDC) {
+    (void)pDC;
+}
 
 void CTrelvaneView::OnDocumentComplete(std::string_view url) {
     if (CTrelvaneDoc* pDoc = GetDocument())
@@ -50,9 +54,13 @@ void CTrelvaneView::OnDocumentComplete(std::string_view url) {
     CHtmlView::OnDocumentComplete(url);
 }
 
-void CTrelvaneView::OnNavBack() { GoBack(); }
+void CTrelvaneView::OnNavBack() {
+    GoBack();
+}
 
-void CTrelvaneView::OnNavForward() { GoForward(); }
+void CTrelvaneView::OnNavForward() {
+    GoForward();
+}
 
 void CTrelvaneView::OnNavGoHome() {
     // A missing or unreadable record raises a file error before anything
@@ -75,12 +83,18 @@ bool CTrelvaneView::OnDestination(UINT nID) {
     return true;
 }
 
-void CTrelvaneView::OnEditCommand(UINT nID) { ExecEditCommand(nID); }
+void CTrelvaneView::OnEditCommand(UINT nID) {
+    ExecEditCommand(nID);
+}
 
 void CTrelvaneView::OnUpdateEditCommand(CCmdUI* pCmdUI) {
     pCmdUI->Enable(CanExecEditCommand(pCmdUI->m_nID));
 }
 
-void CTrelvaneView::AssertValid() const { CHtmlView::AssertValid(); }
+void CTrelvaneView::AssertValid() const {
+    CHtmlView::AssertValid();
+}
 
-void CTrelvaneView::Dump(CDumpContext& dc) const { CHtmlView::Dump(dc); }
+void CTrelvaneView::Dump(CDumpContext& dc) const {
+    CHtmlView::Dump(dc);
+}

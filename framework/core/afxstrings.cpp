@@ -33,4 +33,6 @@ constexpr CStringResource kStandardStrings[] = {
 
 } // namespace
 
-std::span<const CStringResource> AfxStandardStrings() { return kStandardStrings; }
+std::span<const CStringResource> AfxStandardStrings() {
+    return kStandardStrings;
+}

@@ -16,7 +16,8 @@ std::string AfxComposeCaption(std::string_view docTitle, std::string_view window
                               size_t nMaxBytes) {
     const size_t fixed = kSeparator.size() + windowTitle.size();
     if (fixed + docTitle.size() > nMaxBytes) {
-        const size_t room = nMaxBytes > fixed + kEllipsis.size() ? nMaxBytes - fixed - kEllipsis.size() : 0;
+        const size_t room =
+            nMaxBytes > fixed + kEllipsis.size() ? nMaxBytes - fixed - kEllipsis.size() : 0;
         std::string cut(docTitle.substr(0, CharBoundary(docTitle, room)));
         cut += kEllipsis;
         return cut.append(kSeparator).append(windowTitle);

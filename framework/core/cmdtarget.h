@@ -15,7 +15,7 @@ class CCmdTarget;
 class CCmdUI;
 
 // Notification codes carried with a command id.
-inline constexpr int CN_COMMAND = 0;           // carry the command out
+inline constexpr int CN_COMMAND = 0;            // carry the command out
 inline constexpr int CN_UPDATE_COMMAND_UI = -1; // ask for its state
 
 // Passed as pExtra with CN_COMMAND to ask only whether a handler exists.
@@ -81,9 +81,7 @@ bool AfxExecuteCommand(CCmdTarget* pTarget, UINT nID);
 namespace afx {
 
 template <class F> struct MemberOf;
-template <class C, class R, class... A> struct MemberOf<R (C::*)(A...)> {
-    using Class = C;
-};
+template <class C, class R, class... A> struct MemberOf<R (C::*)(A...)> { using Class = C; };
 
 template <auto F> bool CallCommand(CCmdTarget* p, UINT, void*) {
     using C = typename MemberOf<decltype(F)>::Class;
@@ -111,32 +109,34 @@ template <auto F> bool CallUpdate(CCmdTarget* p, UINT, void* pExtra) {
 
 } // namespace afx
 
-#define DECLARE_MESSAGE_MAP()                                                                     \
-protected:                                                                                        \
-    static const AFX_MSGMAP* GetThisMessageMap();                                                 \
+#define DECLARE_MESSAGE_MAP()                                                                      \
+protected:                                                                                         \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                  \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                    \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }             \
-    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                             \
-        using ThisClass [[maybe_unused]] = theClass;                                              \
-        using TheBaseClass = baseClass;                                                           \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
+    const AFX_MSGMAP* theClass::GetMessageMap() const {                                            \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                              \
+        using ThisClass [[maybe_unused]] = theClass;                                               \
+        using TheBaseClass = baseClass;                                                            \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
-#define END_MESSAGE_MAP()                                                                         \
-    {0, 0, 0, nullptr}                                                                            \
-    }                                                                                             \
-    ;                                                                                             \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, _messageEntries};     \
-    return &messageMap;                                                                           \
+#define END_MESSAGE_MAP()                                                                          \
+    { 0, 0, 0, nullptr }                                                                           \
+    }                                                                                              \
+    ;                                                                                              \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, _messageEntries};      \
+    return &messageMap;                                                                            \
     }
 
 #define ON_COMMAND(id, memberFxn) {CN_COMMAND, id, id, &afx::CallCommand<&ThisClass::memberFxn>},
-#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                   \
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                    \
     {CN_COMMAND, id, idLast, &afx::CallCommandRange<&ThisClass::memberFxn>},
-#define ON_COMMAND_EX_RANGE(id, idLast, memberFxn)                                                \
+#define ON_COMMAND_EX_RANGE(id, idLast, memberFxn)                                                 \
     {CN_COMMAND, id, idLast, &afx::CallCommandEx<&ThisClass::memberFxn>},
-#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                       \
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                        \
     {CN_UPDATE_COMMAND_UI, id, id, &afx::CallUpdate<&ThisClass::memberFxn>},
-#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                         \
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                          \
     {CN_UPDATE_COMMAND_UI, id, idLast, &afx::CallUpdate<&ThisClass::memberFxn>},

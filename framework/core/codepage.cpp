@@ -5,7 +5,9 @@
 namespace {
 constexpr const char* kCodePage936 = "GBK";
 
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool IsLeadByte(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
 } // namespace
 
 std::optional<std::string> AfxToCodePage936(std::string_view utf8) {

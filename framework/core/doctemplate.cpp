@@ -43,7 +43,9 @@ CDocument* CDocTemplate::CreateNewDocument() {
     return pDoc;
 }
 
-void CDocTemplate::AttachDocument(CDocument* pDoc) { pDoc->m_pDocTemplate = this; }
+void CDocTemplate::AttachDocument(CDocument* pDoc) {
+    pDoc->m_pDocTemplate = this;
+}
 
 CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
     (void)pOther;
@@ -52,7 +54,8 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
     context.m_pNewViewClass = m_pViewClass;
     context.m_pNewDocTemplate = this;
 
-    auto* pFrame = m_pFrameClass ? dynamic_cast<CFrameWnd*>(m_pFrameClass->CreateObject()) : nullptr;
+    auto* pFrame =
+        m_pFrameClass ? dynamic_cast<CFrameWnd*>(m_pFrameClass->CreateObject()) : nullptr;
     if (!pFrame) {
         TRACE0("Warning: Dynamic create of frame failed.\n");
         return nullptr;
@@ -145,7 +148,8 @@ void CSingleDocTemplate::OnFrameDestroyed(CFrameWnd* pFrame) {
 }
 
 bool AfxIsSameFile(const char* lpszPath1, const char* lpszPath2) {
-    struct stat st1 {}, st2 {};
+    struct stat st1 {
+    }, st2{};
     if (::stat(lpszPath1, &st1) == 0 && ::stat(lpszPath2, &st2) == 0)
         return st1.st_dev == st2.st_dev && st1.st_ino == st2.st_ino;
     std::error_code ec1, ec2;

@@ -109,7 +109,9 @@ void CDocument::OnCloseDocument() {
     }
 }
 
-void CDocument::Serialize(CArchive& ar) { (void)ar; }
+void CDocument::Serialize(CArchive& ar) {
+    (void)ar;
+}
 
 BOOL CDocument::DoSave(const char* lpszPathName, bool bReplace) {
     std::string newName = lpszPathName ? lpszPathName : "";
@@ -121,9 +123,7 @@ BOOL CDocument::DoSave(const char* lpszPathName, bool bReplace) {
             newName = m_strTitle.substr(0, m_strTitle.find_first_of(" #%;/\\"));
         }
         CWinApp* pApp = AfxGetApp();
-        if (!pApp ||
-            !pApp->DoPromptFileName(newName, AFX_IDS_SAVEFILE,
-                                    false, GetDocTemplate()))
+        if (!pApp || !pApp->DoPromptFileName(newName, AFX_IDS_SAVEFILE, false, GetDocTemplate()))
             return FALSE;
     }
     if (!OnSaveDocument(newName.c_str()))
@@ -160,11 +160,19 @@ bool CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     return m_pDocTemplate && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra);
 }
 
-void CDocument::OnFileClose() { OnCloseDocument(); }
-void CDocument::OnFileSave() { DoFileSave(); }
-void CDocument::OnFileSaveAs() { DoSave(nullptr); }
+void CDocument::OnFileClose() {
+    OnCloseDocument();
+}
+void CDocument::OnFileSave() {
+    DoFileSave();
+}
+void CDocument::OnFileSaveAs() {
+    DoSave(nullptr);
+}
 
-void CDocument::AssertValid() const { CCmdTarget::AssertValid(); }
+void CDocument::AssertValid() const {
+    CCmdTarget::AssertValid();
+}
 
 void CDocument::Dump(CDumpContext& dc) const {
     CCmdTarget::Dump(dc);

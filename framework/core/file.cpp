@@ -1,11 +1,11 @@
 #include "file.h"
 
 #include <cerrno>
-#include <glib.h>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,7 +145,8 @@ void AfxReplaceFile(std::string_view path, std::string_view bytes) {
         bKeepMode = true;
     }
 
-    std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string tmpl =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = g_mkstemp_full(tmpl.data(), O_WRONLY | O_CLOEXEC, bKeepMode ? 0600 : mode);
     if (fd < 0) {
         const int err = errno;

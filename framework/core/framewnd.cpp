@@ -135,7 +135,9 @@ std::string CFrameWnd::GetMessageString(UINT nID) const {
     return text.substr(0, text.find('\n'));
 }
 
-std::string CFrameWnd::GetIdleMessage() const { return AfxLoadString(AFX_IDS_IDLEMESSAGE); }
+std::string CFrameWnd::GetIdleMessage() const {
+    return AfxLoadString(AFX_IDS_IDLEMESSAGE);
+}
 
 void CFrameWnd::SetMessageText(UINT nID) {
     SetMessageText(nID == AFX_IDS_IDLEMESSAGE ? GetIdleMessage() : GetMessageString(nID));
@@ -154,14 +156,18 @@ void CFrameWnd::SetMessageText(std::string_view text) {
         pBar->SetMessageText(text);
 }
 
-void CFrameWnd::AddControlBar(CControlBar* pBar) { m_listControlBars.push_back(pBar); }
+void CFrameWnd::AddControlBar(CControlBar* pBar) {
+    m_listControlBars.push_back(pBar);
+}
 
 void CFrameWnd::OnIdleUpdateCmdUI() {
     for (CControlBar* pBar : m_listControlBars)
         pBar->OnUpdateCmdUI(this);
 }
 
-void CFrameWnd::OnClose() { DestroyWindow(); }
+void CFrameWnd::OnClose() {
+    DestroyWindow();
+}
 
 void CFrameWnd::OnNcDestroy() {
     m_listControlBars.clear();
@@ -183,7 +189,9 @@ void CFrameWnd::OnNcDestroy() {
         pApp->OnMainWindowDestroyed();
 }
 
-void CFrameWnd::AssertValid() const { CWnd::AssertValid(); }
+void CFrameWnd::AssertValid() const {
+    CWnd::AssertValid();
+}
 
 void CFrameWnd::Dump(CDumpContext& dc) const {
     CWnd::Dump(dc);

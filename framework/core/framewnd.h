@@ -25,7 +25,8 @@ public:
     // Creates the window from the resources under nIDResource (menu,
     // accelerators, icon and the document string's window title), then
     // runs OnCreate. False when any step fails.
-    virtual BOOL LoadFrame(UINT nIDResource, uint32_t dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+    virtual BOOL LoadFrame(UINT nIDResource,
+                           uint32_t dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // Creates the client: the context's view.

@@ -27,7 +27,9 @@ using CGStrvPtr = std::unique_ptr<char*, CGStrvDeleter>;
 template <class T> using CGObjectPtr = std::unique_ptr<T, CGObjectDeleter>;
 
 // Adopts a reference the caller already owns.
-template <class T> CGObjectPtr<T> AfxAdopt(T* p) { return CGObjectPtr<T>(p); }
+template <class T> CGObjectPtr<T> AfxAdopt(T* p) {
+    return CGObjectPtr<T>(p);
+}
 // Takes a new reference of its own (for a floating or borrowed object).
 template <class T> CGObjectPtr<T> AfxRefSink(T* p) {
     return CGObjectPtr<T>(static_cast<T*>(g_object_ref_sink(p)));

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 namespace {
-std::string Str(std::string_view s) { return std::string(s); }
+std::string Str(std::string_view s) {
+    return std::string(s);
+}
 } // namespace
 
 CProfile::CProfile() : m_keyFile(g_key_file_new()) {}
@@ -58,8 +60,7 @@ void CProfile::RemoveSection(std::string_view section) {
     g_key_file_remove_group(m_keyFile.get(), Str(section).c_str(), nullptr);
 }
 
-CRecentFileList::CRecentFileList(std::string_view section, std::string_view entryFormat,
-                                 int nSize)
+CRecentFileList::CRecentFileList(std::string_view section, std::string_view entryFormat, int nSize)
     : m_strSection(section), m_strEntryFormat(entryFormat), m_nSize(nSize) {}
 
 std::string CRecentFileList::EntryName(int i) const {

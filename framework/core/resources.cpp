@@ -21,7 +21,9 @@ std::string_view CVersionResource::GetString(std::string_view key) const {
     return it == strings.end() ? std::string_view{} : it->value;
 }
 
-const CMenuResource* CResourceModule::FindMenu(UINT nID) const { return FindById(menus, nID); }
+const CMenuResource* CResourceModule::FindMenu(UINT nID) const {
+    return FindById(menus, nID);
+}
 const CToolBarResource* CResourceModule::FindToolBar(UINT nID) const {
     return FindById(toolBars, nID);
 }
@@ -31,13 +33,17 @@ const CAccelResource* CResourceModule::FindAccelerators(UINT nID) const {
 const CDialogResource* CResourceModule::FindDialog(UINT nID) const {
     return FindById(dialogs, nID);
 }
-const CIconResource* CResourceModule::FindIcon(UINT nID) const { return FindById(icons, nID); }
+const CIconResource* CResourceModule::FindIcon(UINT nID) const {
+    return FindById(icons, nID);
+}
 
 void AfxSetResourceHandle(const CResourceModule* pModule) {
     g_pResourceModule = pModule ? pModule : &g_emptyModule;
 }
 
-const CResourceModule& AfxGetResourceHandle() { return *g_pResourceModule; }
+const CResourceModule& AfxGetResourceHandle() {
+    return *g_pResourceModule;
+}
 
 std::string AfxLoadString(UINT nID) {
     if (const auto* p = FindById(g_pResourceModule->strings, nID))

@@ -38,8 +38,8 @@ struct CToolBarResource {
     UINT nID;
     int cxButton;
     int cyButton;
-    std::span<const UINT> buttons;                // ID_TOOLBAR_SEPARATOR for a gap
-    std::span<const std::string_view> images;     // one image per button, in button order
+    std::span<const UINT> buttons;            // ID_TOOLBAR_SEPARATOR for a gap
+    std::span<const std::string_view> images; // one image per button, in button order
 };
 
 // Accelerator modifiers and the virtual keys the tables use.
@@ -73,9 +73,9 @@ enum : uint32_t {
 struct CDialogItemResource {
     std::string_view className; // "STATIC", "EDIT" or "BUTTON"
     UINT nID;
-    std::string_view text;      // for an icon control: empty, see nIconID
+    std::string_view text; // for an icon control: empty, see nIconID
     uint32_t dwStyle;
-    short x, y, cx, cy;         // dialog units
+    short x, y, cx, cy; // dialog units
     UINT nIconID = 0;
 };
 

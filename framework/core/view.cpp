@@ -27,7 +27,9 @@ BOOL CView::Create(CWnd* pParent, UINT nID, CCreateContext* pContext) {
     return OnCreate(&cs) == -1 ? FALSE : TRUE;
 }
 
-BOOL CView::CreateWidget() { return TRUE; }
+BOOL CView::CreateWidget() {
+    return TRUE;
+}
 
 bool CView::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     if (CWnd::OnCmdMsg(nID, nCode, pExtra))
@@ -35,14 +37,18 @@ bool CView::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra);
 }
 
-void CView::OnUpdateNextPaneMenu(CCmdUI* pCmdUI) { pCmdUI->Enable(false); }
+void CView::OnUpdateNextPaneMenu(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(false);
+}
 
 bool CView::OnNextPaneCmd(UINT nID) {
     (void)nID;
     return true; // nothing to switch to
 }
 
-void CView::AssertValid() const { CWnd::AssertValid(); }
+void CView::AssertValid() const {
+    CWnd::AssertValid();
+}
 
 void CView::Dump(CDumpContext& dc) const {
     CWnd::Dump(dc);

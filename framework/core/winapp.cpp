@@ -15,7 +15,9 @@ constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPreviewPagesEntry = "PreviewPages";
 } // namespace
 
-CWinApp* AfxGetApp() { return g_pApp; }
+CWinApp* AfxGetApp() {
+    return g_pApp;
+}
 
 CWinApp::CWinApp(const CResourceModule& resources) {
     AfxSetResourceHandle(&resources);
@@ -29,14 +31,18 @@ CWinApp::~CWinApp() {
         g_pApp = nullptr;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
 
 int CWinApp::ExitInstance() {
     SaveStdProfileSettings();
     return 0;
 }
 
-void CWinApp::SetRegistryKey(std::string_view key) { m_pszRegistryKey = key; }
+void CWinApp::SetRegistryKey(std::string_view key) {
+    m_pszRegistryKey = key;
+}
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
     m_profile.Load(CProfile::DefaultPath(m_pszRegistryKey, m_pszAppName));
@@ -57,7 +63,9 @@ void CWinApp::SaveStdProfileSettings() {
     m_profile.Save();
 }
 
-void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_templates.emplace_back(pTemplate); }
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
+    m_templates.emplace_back(pTemplate);
+}
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
     rCmdInfo.ParseCommandLine(m_argc, m_argv);

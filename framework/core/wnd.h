@@ -11,7 +11,6 @@ typedef struct _GtkWidget GtkWidget;
 
 class CFrameWnd;
 
-
 struct CREATESTRUCT {
     uint32_t style = 0;
     int x = -1, y = -1, cx = -1, cy = -1; // -1: the system's default

@@ -1,4 +1,6 @@
 // The program's entry point: runs the one application object.
 #include "../core/winapp.h"
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) {
+    return AfxWinMain(argc, argv);
+}

@@ -139,7 +139,9 @@ BOOL CDialog::OnInitDialog() {
     return TRUE;
 }
 
-void CDialog::DoDataExchange(CDataExchange* pDX) { (void)pDX; }
+void CDialog::DoDataExchange(CDataExchange* pDX) {
+    (void)pDX;
+}
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
     CDataExchange dx(bSaveAndValidate);
@@ -153,7 +155,9 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 GtkWidget* CDialog::GetDlgItem(UINT nID) const {
     if (!m_pPeer)

@@ -67,7 +67,9 @@ GtkWidget* AfxBuildDialogContent(const CDialogResource& res, CDialogControls& co
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
     const CBaseUnits units = MeasureBaseUnits(fixed);
-    auto px = [](double dlu, double base, int div) { return static_cast<int>(dlu * base / div + 0.5); };
+    auto px = [](double dlu, double base, int div) {
+        return static_cast<int>(dlu * base / div + 0.5);
+    };
     for (const CDialogItemResource& item : res.items) {
         GtkWidget* control = MakeControl(item, controls);
         gtk_style_context_add_provider(gtk_widget_get_style_context(control),

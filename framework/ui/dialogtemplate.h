@@ -9,7 +9,7 @@
 #include <vector>
 
 struct CDialogControls {
-    std::map<UINT, GtkWidget*> byId;        // controls with an id of their own
+    std::map<UINT, GtkWidget*> byId; // controls with an id of their own
     std::vector<std::pair<UINT, GtkWidget*>> buttons;
     GtkWidget* pDefaultButton = nullptr;
 };

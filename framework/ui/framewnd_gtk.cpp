@@ -158,9 +158,9 @@ gboolean CFrameWndPeer::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self
         return FALSE;
     // The keyval without Shift's effect, so Shift+Insert is Insert with Shift.
     guint keyval = event->keyval;
-    gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_window_get_display(event->window)),
-                                        event->hardware_keycode, GdkModifierType(0), event->group,
-                                        &keyval, nullptr, nullptr, nullptr);
+    gdk_keymap_translate_keyboard_state(
+        gdk_keymap_get_for_display(gdk_window_get_display(event->window)), event->hardware_keycode,
+        GdkModifierType(0), event->group, &keyval, nullptr, nullptr, nullptr);
     for (const CAccelEntry& entry : pPeer->pAccel->entries) {
         if ((entry.fVirt & (FCONTROL | FSHIFT | FALT)) == fVirt && KeyMatches(entry, keyval)) {
             // The table takes the key; a disabled command does nothing.

@@ -10,7 +10,7 @@
 struct CFrameWndPeer {
     explicit CFrameWndPeer(CFrameWnd* p) : pFrame(p) {}
     CFrameWnd* pFrame;
-    GtkWidget* pBox = nullptr;       // menu bar, top dock, client, bottom dock
+    GtkWidget* pBox = nullptr; // menu bar, top dock, client, bottom dock
     GtkWidget* pMenuBar = nullptr;
     GtkWidget* pTopDock = nullptr;
     GtkWidget* pBottomDock = nullptr;

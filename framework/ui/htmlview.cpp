@@ -203,7 +203,9 @@ std::string CHtmlView::GetLocationName() const {
     return title && *title ? title : GetLocationURL();
 }
 
-void CHtmlView::OnDocumentComplete(std::string_view url) { (void)url; }
+void CHtmlView::OnDocumentComplete(std::string_view url) {
+    (void)url;
+}
 
 void CHtmlView::OnStatusTextChange(std::string_view text) {
     if (CFrameWnd* pFrame = GetParentFrame()) {

@@ -23,7 +23,9 @@ void OnEvent(GdkEvent* event, gpointer) {
 
 } // namespace
 
-void AfxInstallIdleHandler() { gdk_event_handler_set(&OnEvent, nullptr, nullptr); }
+void AfxInstallIdleHandler() {
+    gdk_event_handler_set(&OnEvent, nullptr, nullptr);
+}
 
 void AfxScheduleIdleUpdate() {
     if (g_idleSource == 0)

@@ -48,14 +48,19 @@ int ShowMessageDialog(std::string_view caption, std::string_view text, UINT nTyp
         gtk_dialog_add_button(GTK_DIALOG(dialog), "确定", IDOK);
         break;
     }
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), (nType & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog),
+                                    (nType & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK);
     int response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
     if (response == GTK_RESPONSE_DELETE_EVENT)
-        response = (nType & MB_TYPEMASK) == MB_YESNO ? IDNO : ((nType & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL);
+        response = (nType & MB_TYPEMASK) == MB_YESNO
+                       ? IDNO
+                       : ((nType & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL);
     return response;
 }
 
 } // namespace
 
-void AfxInstallGtkMessageBoxes() { AfxSetMessageBoxPresenter(&ShowMessageDialog); }
+void AfxInstallGtkMessageBoxes() {
+    AfxSetMessageBoxPresenter(&ShowMessageDialog);
+}

@@ -25,7 +25,9 @@ private:
     const std::string& m_text;
 };
 
-void OnKeymapStateChanged(GdkKeymap*, gpointer) { AfxScheduleIdleUpdate(); }
+void OnKeymapStateChanged(GdkKeymap*, gpointer) {
+    AfxScheduleIdleUpdate();
+}
 
 } // namespace
 
@@ -43,7 +45,8 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, uint32_t dwStyle, UINT nID) {
     gtk_widget_set_margin_top(m_hWnd, 2);
     gtk_widget_set_margin_bottom(m_hWnd, 2);
     GtkWidget* top = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_box_pack_start(GTK_BOX(top), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(top), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
+                       0);
     gtk_box_pack_start(GTK_BOX(top), m_hWnd, FALSE, FALSE, 0);
     pFrame->DockControlBarWidget(top, m_dwStyle);
     gtk_widget_show(top);

@@ -20,11 +20,13 @@ struct Expected {
     std::string address;
 };
 
-std::string Companion(const char* path) { return std::string(TRELVANE_COMPANION_SITE) + path; }
+std::string Companion(const char* path) {
+    return std::string(TRELVANE_COMPANION_SITE) + path;
+}
 
 std::string Channel(std::string_view site, const char* page, const char* eventId) {
-    return std::string(site) + "/go/chn/tbk_channel/" + page + ".php?pid=" +
-           std::string(TRELVANE_AFFILIATE_ID) + "&eventid=" + eventId;
+    return std::string(site) + "/go/chn/tbk_channel/" + page +
+           ".php?pid=" + std::string(TRELVANE_AFFILIATE_ID) + "&eventid=" + eventId;
 }
 
 const std::vector<Expected>& ExpectedRows() {

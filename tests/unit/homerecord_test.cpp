@@ -49,7 +49,9 @@ protected:
     fs::path m_old, m_dir;
 };
 
-std::string Nul(size_t n) { return std::string(n, '\0'); }
+std::string Nul(size_t n) {
+    return std::string(n, '\0');
+}
 
 } // namespace
 
