@@ -26,3 +26,14 @@ void CCommandLineInfo::ParseCommandLine(int argc, const char* const* argv) {
         m_strFileName.clear();
     }
 }
+
+CInfoRequest AfxGetInfoRequest(int argc, const char* const* argv) {
+    if (argc != 2)
+        return CInfoRequest::None;
+    const std::string_view arg = argv[1];
+    if (arg == "--help")
+        return CInfoRequest::Help;
+    if (arg == "--version")
+        return CInfoRequest::Version;
+    return CInfoRequest::None;
+}

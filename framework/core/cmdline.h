@@ -15,6 +15,11 @@ public:
     void ParseCommandLine(int argc, const char* const* argv);
 };
 
+// "--help" or "--version" as the only argument asks for information
+// instead of starting the program; any other argument is a document path.
+enum class CInfoRequest { None, Help, Version };
+CInfoRequest AfxGetInfoRequest(int argc, const char* const* argv);
+
 // A path as the user gave it: surrounding double quotes removed, made
 // absolute from the current directory, and a link replaced by the file it
 // points to (when that file exists).

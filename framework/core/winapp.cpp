@@ -7,6 +7,8 @@
 #include "resources.h"
 #include "view.h"
 
+#include <glib.h>
+
 namespace {
 CWinApp* g_pApp = nullptr;
 constexpr const char* kRecentFileSection = "Recent File List";
@@ -115,4 +117,28 @@ void CWinApp::OnFileOpen() {
     if (!DoPromptFileName(newName, AFX_IDS_OPENFILE, true, nullptr))
         return;
     OpenDocumentFile(newName.c_str());
+}
+
+std::string CWinApp::GetInfoText(CInfoRequest request) const {
+    const CVersionResource* pVersion = AfxGetResourceHandle().version;
+    std::string version;
+    if (pVersion) {
+        const auto* v = pVersion->fileVersion;
+        version = std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) +
+                  "." + std::to_string(v[3]);
+    }
+    auto field = [&](std::string_view key) {
+        return pVersion ? std::string(pVersion->GetString(key)) : std::string();
+    };
+    if (request == CInfoRequest::Version) {
+        std::string text = m_pszAppName + " " + version + "\n" + field("FileDescription") + "\n";
+        if (const std::string notice = field("LegalCopyright"); !notice.empty())
+            text += notice + "\n";
+        return text;
+    }
+    return "用法：" + std::string(g_get_prgname() ? g_get_prgname() : "trelvane") + " [文件]\n" +
+           field("ProductName") + " " + version +
+           "\n\n  文件         作为文档打开的文件；不给出时新建文档\n"
+           "  --help       显示本帮助并退出\n"
+           "  --version    显示版本信息并退出\n";
 }

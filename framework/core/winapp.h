@@ -61,6 +61,9 @@ public:
     void OnFileOpen();
     void OnFilePrintSetup();
 
+    // The text printed for "--help" or "--version".
+    virtual std::string GetInfoText(CInfoRequest request) const;
+
     // The main window has gone: leave the event loop.
     virtual void OnMainWindowDestroyed();
 

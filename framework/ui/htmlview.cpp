@@ -17,8 +17,23 @@ struct CHtmlViewPeer {
     unsigned nLoadGeneration = 0; // bumped by each new load
     std::string strLocationName;  // name of the last completed document
     std::map<UINT, bool> editState;
+    // Something may have changed what the page can edit; it is asked again
+    // at the next idle update, after the page has seen the event.
+    bool bEditStateStale = true;
 
-    ~CHtmlViewPeer() { g_cancellable_cancel(cancellable.get()); }
+    void MarkEditStateStale() {
+        bEditStateStale = true;
+        AfxScheduleIdleUpdate();
+    }
+
+    gulong clipboardHandler = 0; // what can be pasted follows the clipboard
+
+    ~CHtmlViewPeer() {
+        g_cancellable_cancel(cancellable.get());
+        if (clipboardHandler)
+            g_signal_handler_disconnect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+                                        clipboardHandler);
+    }
 
     static const char* EditCommandName(UINT nID) {
         switch (nID) {
@@ -35,10 +50,48 @@ struct CHtmlViewPeer {
         }
     }
 
+    void SetEditState(UINT nID, bool bCan) {
+        auto& state = editState[nID];
+        if (state != bCan) {
+            state = bCan;
+            AfxScheduleIdleUpdate();
+        }
+    }
+
+    // The engine offers Copy even with nothing selected, so whether there is
+    // a selection (in the page or in a text field) is asked of the page
+    // itself, in a script world of our own that the page cannot reach.
+    static constexpr const char* kHasSelectionScript =
+        "(function () {"
+        "  var s = window.getSelection();"
+        "  if (s && s.toString().length > 0) return true;"
+        "  var e = document.activeElement;"
+        "  try { return !!e && typeof e.selectionStart === 'number' &&"
+        "               e.selectionEnd > e.selectionStart && e.type !== 'password'; }"
+        "  catch (x) { return false; }"
+        "})()";
+
+    void QueryHasSelection() {
+        webkit_web_view_evaluate_javascript(
+            pWebView, kHasSelectionScript, -1, "trelvane-editing", nullptr, cancellable.get(),
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                CGErrorPtr error;
+                auto value = AfxAdopt(webkit_web_view_evaluate_javascript_finish(
+                    WEBKIT_WEB_VIEW(source), result, CGErrorOut(error)));
+                if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                    return;
+                const bool bSelected =
+                    value && jsc_value_is_boolean(value.get()) && jsc_value_to_boolean(value.get());
+                static_cast<CHtmlViewPeer*>(data)->SetEditState(ID_EDIT_COPY, bSelected);
+            },
+            this);
+    }
+
     // Asks the page which editing commands it can run; a changed answer
     // brings the toolbar up to date.
     void QueryEditState() {
-        for (UINT nID : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE}) {
+        QueryHasSelection();
+        for (UINT nID : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_PASTE}) {
             struct Query {
                 CHtmlViewPeer* pPeer;
                 UINT nID;
@@ -52,11 +105,7 @@ struct CHtmlViewPeer {
                         WEBKIT_WEB_VIEW(source), result, CGErrorOut(error));
                     if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
                         return;
-                    auto& state = query->pPeer->editState[query->nID];
-                    if (state != bCan) {
-                        state = bCan;
-                        AfxScheduleIdleUpdate();
-                    }
+                    query->pPeer->SetEditState(query->nID, bCan);
                 },
                 new Query{this, nID});
         }
@@ -98,7 +147,7 @@ struct CHtmlViewPeer {
                     title = t;
                 }
                 pPeer->strLocationName = title.empty() ? completion->url : title;
-                pPeer->QueryEditState();
+                pPeer->MarkEditStateStale();
                 pPeer->pView->OnDocumentComplete(completion->url);
             },
             new Completion{pPeer, pPeer->nLoadGeneration, uri ? uri : ""});
@@ -128,8 +177,11 @@ struct CHtmlViewPeer {
     }
 
     static gboolean OnInputEvent(GtkWidget*, GdkEvent*, gpointer self) {
-        static_cast<CHtmlViewPeer*>(self)->QueryEditState();
+        static_cast<CHtmlViewPeer*>(self)->MarkEditStateStale();
         return FALSE;
+    }
+    static void OnClipboardChanged(GtkClipboard*, GdkEvent*, gpointer self) {
+        static_cast<CHtmlViewPeer*>(self)->MarkEditStateStale();
     }
 };
 
@@ -162,12 +214,11 @@ BOOL CHtmlView::CreateWidget() {
     g_signal_connect(widget, "mouse-target-changed",
                      G_CALLBACK(CHtmlViewPeer::OnMouseTargetChanged), &peer);
     g_signal_connect(widget, "create", G_CALLBACK(CHtmlViewPeer::OnCreate), &peer);
-    g_signal_connect_after(widget, "button-release-event", G_CALLBACK(CHtmlViewPeer::OnInputEvent),
-                           &peer);
-    g_signal_connect_after(widget, "key-release-event", G_CALLBACK(CHtmlViewPeer::OnInputEvent),
-                           &peer);
-    g_signal_connect_after(widget, "focus-in-event", G_CALLBACK(CHtmlViewPeer::OnInputEvent),
-                           &peer);
+    for (const char* signal : {"button-release-event", "key-release-event", "focus-in-event"})
+        g_signal_connect(widget, signal, G_CALLBACK(CHtmlViewPeer::OnInputEvent), &peer);
+    peer.clipboardHandler =
+        g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change",
+                         G_CALLBACK(CHtmlViewPeer::OnClipboardChanged), &peer);
     return TRUE;
 }
 
@@ -219,11 +270,15 @@ void CHtmlView::OnStatusTextChange(std::string_view text) {
 void CHtmlView::ExecEditCommand(UINT nID) {
     if (const char* name = CHtmlViewPeer::EditCommandName(nID); name && m_pPeer->pWebView) {
         webkit_web_view_execute_editing_command(m_pPeer->pWebView, name);
-        m_pPeer->QueryEditState();
+        m_pPeer->MarkEditStateStale();
     }
 }
 
 bool CHtmlView::CanExecEditCommand(UINT nID) const {
+    if (m_pPeer->bEditStateStale && m_pPeer->pWebView) {
+        m_pPeer->bEditStateStale = false;
+        m_pPeer->QueryEditState();
+    }
     auto it = m_pPeer->editState.find(nID);
     return it != m_pPeer->editState.end() && it->second;
 }

@@ -1,0 +1,908 @@
+"""Drives the real trelvane binary the way a person would, for the e2e tests.
+
+Everything here expects to run inside scripts/sandbox: a private Xvfb, a D-Bus
+session with the accessibility bus, and a network namespace with only loopback.
+
+- ``Proxy``: a loopback HTTP server that the browser uses as its http_proxy.  It
+  records every request (method and absolute URL) and answers each URL with a
+  small HTML page whose title is unique to that URL, or with a fixture page.
+- ``Browser``: starts the binary in its own working directory with the proxy in
+  its environment, finds its windows over AT-SPI and X, and always ends it.
+- Helpers on ``Browser`` read the caption, menus and their enabled states, the
+  status bar and message boxes, and drive menus and keys with xdotool.
+
+Waits are driven by events (AT-SPI events, ``xprop -spy`` lines, requests seen by
+the proxy) with a deadline; where an event may be missed the condition is also
+checked again a few times a second until the deadline.
+"""
+
+import argparse
+import html
+import http.server
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.parse
+
+import warnings
+
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+import pyatspi  # noqa: E402
+from gi.repository import GLib  # noqa: E402
+
+APP_SUFFIX = " - Trelvane"
+UNTITLED_CAPTION = "无标题" + APP_SUFFIX
+REPORT_HOST = "report.trelvane.test"
+
+DEFAULT_TIMEOUT = 30.0
+
+# ---------------------------------------------------------------------------
+# Settings shared by every test: the binary and the build settings it was built
+# with.  Command-line options win; otherwise the CMake cache beside the binary.
+
+class Settings:
+    binary = None
+    home_page = None
+    contact_email = None
+    artifacts = None
+    build = {}  # every TRELVANE_* build setting from the CMake cache
+
+
+def _read_cmake_cache(build_dir):
+    values = {}
+    path = os.path.join(build_dir, "CMakeCache.txt")
+    try:
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                m = re.match(r"^(TRELVANE_[A-Z_]+):[A-Z]+=(.*)$", line.rstrip("\n"))
+                if m:
+                    values[m.group(1)] = m.group(2)
+    except OSError:
+        pass
+    return values
+
+
+def main():
+    """Entry point of a test file: reads our options, hands the rest to unittest."""
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--binary", default=os.environ.get(
+        "TRELVANE_BINARY", os.path.join(root, "build", "trelvane")))
+    parser.add_argument("--home-page", default=os.environ.get("TRELVANE_HOME_PAGE"))
+    parser.add_argument("--contact-email", default=os.environ.get("TRELVANE_CONTACT_EMAIL"))
+    parser.add_argument("--artifacts", default=os.environ.get("TRELVANE_E2E_ARTIFACTS"))
+    opts, rest = parser.parse_known_args()
+    Settings.binary = os.path.abspath(opts.binary)
+    build_dir = os.path.dirname(Settings.binary)
+    cache = _read_cmake_cache(build_dir)
+    Settings.build = cache
+    Settings.home_page = opts.home_page or cache.get("TRELVANE_HOME_PAGE") or "http://www.baidu.com/"
+    Settings.contact_email = opts.contact_email or cache.get("TRELVANE_CONTACT_EMAIL")
+    Settings.artifacts = os.path.abspath(opts.artifacts or os.path.join(build_dir, "e2e-artifacts"))
+    os.makedirs(Settings.artifacts, exist_ok=True)
+    if not os.access(Settings.binary, os.X_OK):
+        sys.exit("no executable at %s (build first, or pass --binary)" % Settings.binary)
+    if not os.environ.get("DISPLAY"):
+        sys.exit("no DISPLAY: run this under scripts/sandbox")
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2, warnings=False)
+
+
+def artifact(name):
+    return os.path.join(Settings.artifacts, name)
+
+
+# ---------------------------------------------------------------------------
+# The proxy.
+
+class Page:
+    """A response of the proxy.  With a GATE (threading.Event) the response is held
+    back until the test sets it, so the test sees the state while a page loads."""
+
+    def __init__(self, title=None, body="", head="", status=200, headers=None, content=None,
+                 content_type="text/html; charset=utf-8", gate=None):
+        self.title = title
+        self.gate = gate
+        self.body = body
+        self.head = head
+        self.status = status
+        self.headers = dict(headers or {})
+        self.content = content
+        self.content_type = content_type
+
+    def render(self):
+        if self.content is not None:
+            return self.content if isinstance(self.content, bytes) else self.content.encode("utf-8")
+        text = ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+                "<title>%s</title>%s</head>\n<body>%s</body></html>\n"
+                % (html.escape(self.title or ""), self.head, self.body))
+        return text.encode("utf-8")
+
+
+def default_title(url):
+    """The title of the page the proxy serves for a URL that has no fixture."""
+    parts = urllib.parse.urlsplit(url)
+    return "页面 " + parts.netloc + (parts.path or "/") + (("?" + parts.query) if parts.query else "")
+
+
+def painted_script():
+    """Reports "painted" once the page has drawn its first frames."""
+    return ("<script>addEventListener('load', function () {"
+            " requestAnimationFrame(function () { requestAnimationFrame(function () {"
+            " new Image().src = 'http://%s/painted'; }); }); });</script>" % REPORT_HOST)
+
+
+def report_script(name="value", expr="document.getElementById('i').value"):
+    """A script function report() that sends EXPR to the proxy as a request.
+
+    The page can tell the test what it sees without relying on the caption."""
+    return ("<script>var reportCount = 0;"
+            "function report() { var img = new Image();"
+            " img.src = 'http://%s/%s?n=' + (++reportCount) + '&v=' + encodeURIComponent(%s); }"
+            "</script>" % (REPORT_HOST, name, expr))
+
+
+class Proxy:
+    """Loopback HTTP proxy and web server in one, in a background thread."""
+
+    def __init__(self):
+        self._pages = {}
+        self._requests = []
+        self._cond = threading.Condition()
+        proxy = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def log_message(self, *args):
+                pass
+
+            def _absolute_url(self):
+                if re.match(r"^[a-zA-Z][a-zA-Z0-9+.-]*://", self.path):
+                    return self.path
+                return "http://%s%s" % (self.headers.get("Host", "localhost"), self.path)
+
+            def _serve(self, with_body=True):
+                length = int(self.headers.get("Content-Length") or 0)
+                if length:
+                    self.rfile.read(length)
+                url = self._absolute_url()
+                number = proxy._record(self.command, url)
+                page = proxy._page_for(url)
+                if callable(page):
+                    page = page(number)
+                if page.gate is not None and not page.gate.wait(120):
+                    return
+                data = page.render() if page.status not in (204, 304) else b""
+                self.send_response(page.status)
+                headers = {"Content-Type": page.content_type, "Cache-Control": "no-store"}
+                headers.update(page.headers)
+                for key, value in headers.items():
+                    self.send_header(key, value)
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                if with_body and data:
+                    self.wfile.write(data)
+
+            def do_GET(self):
+                self._serve()
+
+            def do_POST(self):
+                self._serve()
+
+            def do_HEAD(self):
+                self._serve(with_body=False)
+
+            def do_CONNECT(self):
+                proxy._record("CONNECT", self.path)
+                self.send_response(502)
+                self.send_header("Content-Length", "0")
+                self.send_header("Connection", "close")
+                self.end_headers()
+                self.close_connection = True
+
+        class Server(http.server.ThreadingHTTPServer):
+            daemon_threads = True
+
+            def handle_error(self, request, client_address):
+                if not isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+                    super().handle_error(request, client_address)
+
+        self._server = Server(("127.0.0.1", 0), Handler)
+        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+        self._thread.start()
+
+    @property
+    def address(self):
+        return "http://127.0.0.1:%d/" % self._server.server_address[1]
+
+    def close(self):
+        self._server.shutdown()
+        self._server.server_close()
+        self._thread.join()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # fixtures
+    def add(self, url, page=None, **kwargs):
+        """Serve PAGE (or Page(**kwargs)) for URL; returns the URL.  PAGE may be a
+        function of the request's number for that URL (1, 2, ...) giving a Page."""
+        with self._cond:
+            self._pages[url] = page if page is not None else Page(**kwargs)
+        return url
+
+    def _page_for(self, url):
+        with self._cond:
+            page = self._pages.get(url)
+        if page is not None:
+            return page
+        if urllib.parse.urlsplit(url).hostname == REPORT_HOST:
+            return Page(status=204)
+        if urllib.parse.urlsplit(url).path == "/favicon.ico":
+            return Page(status=404, content=b"")
+        return Page(title=default_title(url), body="<p>%s</p>" % html.escape(url))
+
+    # requests
+    def _record(self, method, url):
+        with self._cond:
+            self._requests.append((method, url))
+            self._cond.notify_all()
+            return sum(1 for m, u in self._requests if u == url and m == method)
+
+    def requests(self):
+        with self._cond:
+            return list(self._requests)
+
+    def count(self, url, method="GET"):
+        with self._cond:
+            return sum(1 for m, u in self._requests if u == url and (method is None or m == method))
+
+    def wait_for(self, predicate, timeout=DEFAULT_TIMEOUT, what="a request"):
+        """Waits until predicate(list of (method, url)) is true; returns its value."""
+        deadline = time.monotonic() + timeout
+        with self._cond:
+            while True:
+                result = predicate(self._requests)
+                if result:
+                    return result
+                remaining = deadline - time.monotonic()
+                if remaining <= 0:
+                    raise AssertionError("timed out after %.0f s waiting for %s; requests seen: %r"
+                                         % (timeout, what, self._requests))
+                self._cond.wait(remaining)
+
+    def wait_for_request(self, url, count=1, timeout=DEFAULT_TIMEOUT, method="GET"):
+        """Waits until URL has been requested at least COUNT times in all."""
+        self.wait_for(lambda reqs: sum(1 for m, u in reqs if u == url and (method is None or m == method)) >= count,
+                      timeout, "request #%d for %s" % (count, url))
+
+    @staticmethod
+    def _report_values(requests, name):
+        prefix = "http://%s/%s?" % (REPORT_HOST, name)
+        numbered = []
+        for _, url in requests:
+            if url.startswith(prefix):
+                query = urllib.parse.parse_qs(urllib.parse.urlsplit(url).query, keep_blank_values=True)
+                numbered.append((int(query.get("n", ["0"])[0]), query.get("v", [""])[0]))
+        # the page numbers its reports; they may arrive out of order
+        return [value for _, value in sorted(numbered)]
+
+    def reports(self, name="value"):
+        """Values that pages sent with report_script(NAME), in the order sent."""
+        return self._report_values(self.requests(), name)
+
+    def wait_for_reports(self, predicate, name="value", timeout=DEFAULT_TIMEOUT, what=None):
+        """Waits until predicate(reported values, in order) is true; returns the values."""
+        try:
+            self.wait_for(lambda reqs: predicate(self._report_values(reqs, name)), timeout,
+                          what or "a report from the page")
+        except AssertionError:
+            raise AssertionError("timed out after %.0f s waiting for %s; the page reported %r"
+                                 % (timeout, what or "a report from the page", self.reports(name)))
+        return self.reports(name)
+
+    def wait_for_report(self, value, name="value", timeout=DEFAULT_TIMEOUT):
+        """Waits until a page has reported VALUE; returns every report so far."""
+        return self.wait_for_reports(lambda values: value in values, name, timeout,
+                                     "the page to report %r" % value)
+
+
+# ---------------------------------------------------------------------------
+# Accessibility helpers.
+
+def _safe(fn, default=None):
+    try:
+        return fn()
+    except Exception:  # the object went away, or the call timed out
+        return default
+
+
+def role(acc):
+    return _safe(acc.getRole)
+
+
+def name(acc):
+    return _safe(lambda: acc.name, "")
+
+
+def states(acc):
+    st = _safe(acc.getState)
+    return set(st.getStates()) if st is not None else set()
+
+
+def is_enabled(acc):
+    s = states(acc)
+    return pyatspi.STATE_SENSITIVE in s and pyatspi.STATE_ENABLED in s
+
+
+def is_showing(acc):
+    return pyatspi.STATE_SHOWING in states(acc)
+
+
+def children(acc):
+    out = []
+    count = _safe(lambda: acc.childCount, 0) or 0
+    for i in range(count):
+        child = _safe(lambda: acc.getChildAtIndex(i))
+        if child is not None:
+            out.append(child)
+    return out
+
+
+def descendants(acc, prune=None):
+    """All descendants in document order; PRUNE(acc) stops the walk below acc."""
+    out = []
+    stack = list(reversed(children(acc)))
+    while stack:
+        node = stack.pop()
+        out.append(node)
+        if prune is not None and prune(node):
+            continue
+        stack.extend(reversed(children(node)))
+    return out
+
+
+def extents(acc):
+    """(x, y, width, height) on the screen."""
+    ext = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return ext.x, ext.y, ext.width, ext.height
+
+
+def text_of(acc):
+    t = _safe(acc.queryText)
+    if t is not None:
+        return _safe(lambda: t.getText(0, -1), "") or ""
+    return name(acc)
+
+
+def in_web_content(acc):
+    return role(acc) == pyatspi.ROLE_DOCUMENT_WEB
+
+
+def wait_until(predicate, timeout=DEFAULT_TIMEOUT, events=("object:", "window:"), what="a condition"):
+    """Runs the AT-SPI event loop until predicate() returns a true value.
+
+    The predicate is checked again after each AT-SPI event of the given kinds, and
+    at least four times a second in case the change came without an event.  WHAT
+    (a string, or a function giving one) names the condition in the failure."""
+    deadline = time.monotonic() + timeout
+    ctx = GLib.MainContext.default()
+    woken = []
+
+    def on_event(_event):
+        woken.append(True)
+
+    listening = False
+    try:
+        while True:
+            result = predicate()
+            if result:
+                return result
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                raise AssertionError("timed out after %.0f s waiting for %s"
+                                     % (timeout, what() if callable(what) else what))
+            if not listening:
+                pyatspi.Registry.registerEventListener(on_event, *events)
+                listening = True
+            fired = []
+            source = GLib.timeout_add(int(min(remaining, 0.25) * 1000) + 1,
+                                      lambda: fired.append(True) or False)
+            del woken[:]
+            while not woken and not fired:
+                ctx.iteration(True)
+            while ctx.pending():
+                ctx.iteration(False)
+            if not fired:
+                GLib.source_remove(source)
+    finally:
+        if listening:
+            pyatspi.Registry.deregisterEventListener(on_event, *events)
+
+
+def _normalise_caption(text):
+    """How a menu caption with a mnemonic reads on screen: "帮助(&H)" -> "帮助(H)"."""
+    return re.sub(r"[&_](.)", r"\1", text)
+
+
+# ---------------------------------------------------------------------------
+# X helpers.
+
+def xdotool(*args, check=True):
+    try:
+        result = subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True, text=True,
+                                timeout=20)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("xdotool %s did not finish" % " ".join(map(str, args)))
+    if check and result.returncode != 0:
+        raise AssertionError("xdotool %s failed: %s" % (" ".join(map(str, args)), result.stderr.strip()))
+    return result.stdout
+
+
+def screenshot(path):
+    """Saves the whole screen as PNG."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    subprocess.run(["import", "-window", "root", path], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return path
+
+
+def _parse_xprop_string(line):
+    m = re.match(r'^[A-Z_]+(?:\([A-Z0-9_]+\))? = "(.*)"\s*$', line)
+    if not m:
+        return None
+    return re.sub(r'\\(.)', r'\1', m.group(1))
+
+
+class Clipboard:
+    """Owns the X CLIPBOARD with a known text (xclip), and reads it back."""
+
+    def __init__(self):
+        self._owner = None
+
+    def set(self, text):
+        self.release()
+        self._owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"],
+                                       stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        self._owner.stdin.write(text.encode("utf-8"))
+        self._owner.stdin.close()
+        deadline = time.monotonic() + 10
+        while self.get() != text:
+            if time.monotonic() > deadline:
+                raise AssertionError("could not put %r on the clipboard" % text)
+            time.sleep(0.05)
+
+    def get(self):
+        result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, timeout=10)
+        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+
+    def release(self):
+        if self._owner is not None:
+            if self._owner.poll() is None:
+                self._owner.kill()
+            self._owner.wait()
+            self._owner = None
+
+
+# ---------------------------------------------------------------------------
+# The browser.
+
+class Browser:
+    """The trelvane binary under test.
+
+        with Proxy() as proxy, Browser(proxy) as browser:
+            browser.wait_caption(...)
+
+    Starts the binary with ARGS in a fresh working directory, with the proxy as
+    its http_proxy; on leaving, ends it (if it is still running) and its helpers.
+    """
+
+    def __init__(self, proxy, args=(), cwd=None, env=None, binary=None):
+        self.proxy = proxy
+        self.args = list(args)
+        self.binary = binary or Settings.binary
+        self._own_cwd = cwd is None
+        self.cwd = cwd or tempfile.mkdtemp(prefix="trelvane-cwd-")
+        self.extra_env = dict(env or {})
+        self.process = None
+        self.returncode = None
+        self._app = None
+        self._window = None
+        self.log_path = None
+
+    # life cycle
+    def __enter__(self):
+        env = dict(os.environ)
+        for key in ("no_proxy", "NO_PROXY", "GTK_A11Y", "NO_AT_BRIDGE", "all_proxy", "ALL_PROXY"):
+            env.pop(key, None)
+        for key in ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"):
+            env[key] = self.proxy.address
+        env.update(self.extra_env)
+        self._log = tempfile.NamedTemporaryFile(prefix="trelvane-", suffix=".log",
+                                                dir=Settings.artifacts, delete=False)
+        self.log_path = self._log.name
+        self.process = subprocess.Popen([self.binary] + self.args, cwd=self.cwd, env=env,
+                                        stdin=subprocess.DEVNULL, stdout=self._log,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+        return self
+
+    def __exit__(self, *exc):
+        self.kill()
+        self._log.close()
+        if exc[0] is not None:
+            sys.stderr.write("--- browser output (%s) ---\n" % self.log_path)
+            with open(self.log_path, "rb") as f:
+                sys.stderr.write(f.read()[-4000:].decode("utf-8", "replace") + "\n")
+        else:
+            os.unlink(self.log_path)
+        if self._own_cwd:
+            shutil.rmtree(self.cwd, ignore_errors=True)
+        return False
+
+    def kill(self):
+        """Ends the program and what it started (its web processes), if still there."""
+        if self.process is None:
+            return
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except (ProcessLookupError, PermissionError):
+            pass
+        self.returncode = self.process.wait()
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        """Waits for the program to end by itself; returns its exit status."""
+        try:
+            self.returncode = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("trelvane still running %.0f s later" % timeout)
+        return self.returncode
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def running(self):
+        return self.process.poll() is None
+
+    # AT-SPI
+    def app(self, timeout=DEFAULT_TIMEOUT):
+        """The program's AT-SPI application object."""
+        if self._app is not None and _safe(lambda: self._app.childCount) is not None:
+            return self._app
+
+        def find():
+            if not self.running():
+                raise AssertionError("trelvane exited with status %r" % self.process.returncode)
+            desktop = pyatspi.Registry.getDesktop(0)
+            for app in children(desktop):
+                if _safe(app.get_process_id) == self.pid:
+                    return app
+            return None
+
+        self._app = wait_until(find, timeout, events=("object:children-changed", "window:"),
+                               what="trelvane on the accessibility bus")
+        return self._app
+
+    def toplevels(self):
+        return children(self.app())
+
+    def main_window(self, timeout=DEFAULT_TIMEOUT):
+        """The main frame: the window whose name ends with " - Trelvane"."""
+        def find():
+            for win in self.toplevels():
+                if role(win) == pyatspi.ROLE_FRAME and name(win).endswith(APP_SUFFIX):
+                    return win
+            return None
+        return wait_until(find, timeout, what="the main window")
+
+    def dialogs(self):
+        """Message boxes and dialogs now on screen: every window of the program but
+        the main window (and menus and tooltips)."""
+        return [w for w in self.toplevels()
+                if is_showing(w)
+                and (role(w) in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER)
+                     or (role(w) == pyatspi.ROLE_FRAME and not name(w).endswith(APP_SUFFIX)))]
+
+    def wait_dialog(self, title=None, timeout=DEFAULT_TIMEOUT):
+        """Waits for a dialog or message box (with the caption TITLE) and returns it."""
+        def find():
+            for dlg in self.dialogs():
+                if title is None or _safe(lambda: self.title_of(dlg)) == title:
+                    return dlg
+            return None
+        return wait_until(find, timeout, what="a dialog titled %r" % title)
+
+    def x_windows(self):
+        """[(X window id, (x, y, width, height), title)] of the program's visible windows."""
+        out = []
+        for wid in xdotool("search", "--onlyvisible", "--pid", self.pid, check=False).split():
+            geometry = {}
+            for line in xdotool("getwindowgeometry", "--shell", wid, check=False).splitlines():
+                key, _, value = line.partition("=")
+                geometry[key] = int(value) if value.isdigit() else value
+            title = subprocess.run(["xprop", "-id", wid, "-notype", "_NET_WM_NAME"],
+                                   capture_output=True, text=True).stdout.strip()
+            out.append((wid, (geometry.get("X"), geometry.get("Y"), geometry.get("WIDTH"),
+                              geometry.get("HEIGHT")), _parse_xprop_string(title)))
+        return out
+
+    def title_of(self, window):
+        """The title (X caption) of a toplevel such as a message box.
+
+        AT-SPI names a message box after its kind ("Warning"), not its caption,
+        so the X window at the same place and of the same size is asked."""
+        x, y, w, h = extents(window)
+        for _, (wx, wy, ww, wh), title in self.x_windows():
+            if (wx, wy, ww, wh) == (x, y, w, h):
+                return title
+        raise AssertionError("no X window at %r for %r; windows: %r"
+                             % ((x, y, w, h), name(window), self.x_windows()))
+
+    @staticmethod
+    def dialog_texts(dialog):
+        """The texts of every label in a dialog, in order."""
+        return [text_of(a) for a in descendants(dialog) if role(a) == pyatspi.ROLE_LABEL and text_of(a)]
+
+    @staticmethod
+    def buttons(dialog):
+        return [a for a in descendants(dialog) if role(a) == pyatspi.ROLE_PUSH_BUTTON]
+
+    def press_button(self, dialog, label):
+        """Clicks the button LABEL of DIALOG with the mouse."""
+        for button in self.buttons(dialog):
+            if _normalise_caption(name(button)) == _normalise_caption(label):
+                self.click(button)
+                return
+        raise AssertionError("no button %r in dialog %r; buttons: %r"
+                             % (label, name(dialog), [name(b) for b in self.buttons(dialog)]))
+
+    def wait_dialog_gone(self, dialog, timeout=DEFAULT_TIMEOUT):
+        wait_until(lambda: not self.running() or dialog not in self.dialogs(), timeout,
+                   what="the dialog %r to close" % name(dialog))
+
+    # X window and caption
+    def window_id(self, timeout=DEFAULT_TIMEOUT):
+        """The X window of the main frame."""
+        if self._window is None:
+            self.main_window(timeout)
+            out = xdotool("search", "--all", "--onlyvisible", "--pid", self.pid,
+                          "--name", re.escape(APP_SUFFIX) + "$", check=False)
+            ids = out.split()
+            if not ids:
+                raise AssertionError("no visible X window of pid %d named *%s" % (self.pid, APP_SUFFIX))
+            self._window = ids[0]
+        return self._window
+
+    def caption(self):
+        out = subprocess.run(["xprop", "-id", self.window_id(), "-notype", "_NET_WM_NAME"],
+                             capture_output=True, text=True, check=True).stdout
+        return _parse_xprop_string(out.strip())
+
+    def wait_caption(self, expected, timeout=DEFAULT_TIMEOUT):
+        """Waits until the caption equals EXPECTED (a string) or matches it (a
+        compiled regular expression, or a callable); returns the caption.
+
+        Follows the window's _NET_WM_NAME with ``xprop -spy``."""
+        if isinstance(expected, str):
+            test = lambda c: c == expected
+        elif hasattr(expected, "fullmatch"):
+            test = lambda c: c is not None and expected.fullmatch(c) is not None
+        else:
+            test = expected
+        seen = []
+        spy = subprocess.Popen(["xprop", "-spy", "-id", self.window_id(timeout), "-notype", "_NET_WM_NAME"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        try:
+            deadline = time.monotonic() + timeout
+            while True:
+                remaining = deadline - time.monotonic()
+                if remaining <= 0:
+                    break
+                ready, _, _ = select.select([spy.stdout], [], [], remaining)
+                if not ready:
+                    break
+                line = spy.stdout.readline()
+                if not line:
+                    break
+                caption = _parse_xprop_string(line.strip())
+                seen.append(caption)
+                if test(caption):
+                    return caption
+        finally:
+            spy.kill()
+            spy.wait()
+            spy.stdout.close()
+        raise AssertionError("caption never became %r within %.0f s; captions seen: %r"
+                             % (getattr(expected, "pattern", expected), timeout, seen))
+
+    # keyboard and mouse
+    def focus(self):
+        """Gives the main window the keyboard focus (there is no window manager)."""
+        wid = self.window_id()
+        if xdotool("getwindowfocus", check=False).strip() != wid:
+            xdotool("windowraise", wid)
+            xdotool("windowfocus", "--sync", wid)
+
+    def key(self, *keys):
+        """Presses keys (xdotool names, e.g. "ctrl+c", "F10") on the focused window."""
+        for k in keys:
+            xdotool("key", "--clearmodifiers", k)
+
+    def toggle_lock(self, keysym):
+        """Presses a lock key (Caps_Lock, Num_Lock) as is, without clearing modifiers."""
+        xdotool("key", keysym)
+
+    def type(self, text):
+        xdotool("type", "--clearmodifiers", "--delay", "40", text)
+
+    def click(self, acc, button=1, repeat=1, offset=None):
+        """Moves the pointer to ACC (its centre, or OFFSET from its top left) and clicks."""
+        x, y, w, h = extents(acc)
+        if offset is None:
+            px, py = x + w // 2, y + h // 2
+        else:
+            px, py = x + offset[0], y + offset[1]
+        xdotool("mousemove", px, py)
+        xdotool("click", "--repeat", repeat, "--delay", 80, button)
+
+    # menus
+    def menu_bar(self):
+        win = self.main_window()
+        for acc in descendants(win, prune=in_web_content):
+            if role(acc) == pyatspi.ROLE_MENU_BAR:
+                return acc
+        raise AssertionError("the main window has no menu bar")
+
+    def menus(self):
+        """The top-level menus, left to right."""
+        return [m for m in children(self.menu_bar()) if role(m) in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM)]
+
+    def menu_tree(self):
+        """[(top caption, [item captions])] as they read on screen."""
+        return [(name(m), [name(i) for i in self.menu_items(m)]) for m in self.menus()]
+
+    @staticmethod
+    def menu_items(menu):
+        return [i for i in children(menu)
+                if role(i) in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM,
+                               pyatspi.ROLE_RADIO_MENU_ITEM, pyatspi.ROLE_MENU)]
+
+    def find_menu(self, caption):
+        menus = self.menus()
+        for index, menu in enumerate(menus):
+            if name(menu) == _normalise_caption(caption):
+                return index, menu
+        raise AssertionError("no menu %r; menus: %r" % (caption, [name(m) for m in menus]))
+
+    def open_menu(self, caption):
+        """Opens a top-level menu with the keyboard (F10, then Right) and waits until
+        its items are on screen; returns the menu's accessible."""
+        index, menu = self.find_menu(caption)
+        self.close_menus()
+        self.focus()
+        self.key("F10")
+        wait_until(lambda: is_showing_popup(self.menus()[0]), 10, what="F10 to open the first menu")
+        for _ in range(index):
+            self.key("Right")
+        wait_until(lambda: is_showing_popup(menu), 10, what="the menu %r to open" % caption)
+        return menu
+
+    def close_menus(self):
+        for _ in range(3):
+            if not any(is_showing_popup(m) for m in self.menus()):
+                return
+            self.key("Escape")
+            _safe(lambda: wait_until(lambda: not any(is_showing_popup(m) for m in self.menus()),
+                                     2, what="menus to close"))
+
+    def menu_states(self, caption):
+        """Opens the menu CAPTION and returns [(item caption, enabled)], then closes it."""
+        menu = self.open_menu(caption)
+        try:
+            return [(name(i), is_enabled(i)) for i in self.menu_items(menu)]
+        finally:
+            self.close_menus()
+
+    def activate_menu(self, *path):
+        """Chooses a menu item by its captions, e.g. ("导航", "后退"), with the keys a
+        person would use: F10, Right to the menu, Down to the item, Return."""
+        top, item_caption = path
+        menu = self.open_menu(top)
+        items = self.menu_items(menu)
+        wanted = [i for i in items if name(i) == _normalise_caption(item_caption)]
+        if not wanted:
+            self.close_menus()
+            raise AssertionError("no item %r in menu %r; items: %r"
+                                 % (item_caption, top, [name(i) for i in items]))
+        target = wanted[0]
+        if not is_enabled(target):
+            self.close_menus()
+            raise AssertionError("menu item %s is disabled" % " → ".join(path))
+        goal = [name(i) for i in items].index(name(target))
+
+        def selected():
+            return [n for n, i in enumerate(items) if pyatspi.STATE_SELECTED in states(i)]
+
+        for _ in range(2 * len(items) + 1):
+            now = selected()
+            if now == [goal]:
+                break
+            self.key("Down")
+            # wait for the selection to move before looking again
+            _safe(lambda: wait_until(lambda: selected() != now, 2, events=("object:state-changed",),
+                                     what="the selection to move"))
+        else:
+            self.close_menus()
+            raise AssertionError("could not reach menu item %s with the arrow keys" % " → ".join(path))
+        self.key("Return")
+
+    # status bar and bars
+    def status_texts(self):
+        """Texts of the labels along the bottom edge of the main window, left to right."""
+        win = self.main_window()
+        wx, wy, ww, wh = extents(win)
+        labels = []
+        for acc in descendants(win, prune=lambda a: in_web_content(a) or role(a) in
+                               (pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_TOOL_BAR)):
+            if role(acc) != pyatspi.ROLE_LABEL or not is_showing(acc):
+                continue
+            x, y, w, h = extents(acc)
+            if y + h > wy + wh - 40:
+                labels.append((x, text_of(acc)))
+        return [t for _, t in sorted(labels, key=lambda p: p[0])]
+
+    def toolbar_buttons(self):
+        """[(caption, enabled, on screen)] of the toolbar buttons, in order.
+
+        A button that does not fit is moved to the toolbar's overflow menu and is
+        not on screen."""
+        win = self.main_window()
+        for acc in descendants(win, prune=in_web_content):
+            if role(acc) == pyatspi.ROLE_TOOL_BAR:
+                return [(name(b), is_enabled(b), is_showing(b)) for b in descendants(acc)
+                        if role(b) in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)
+                        and name(b)]
+        raise AssertionError("the main window has no toolbar")
+
+    def labels(self):
+        """Texts of all labels of the main window outside the page."""
+        return [text_of(a) for a in descendants(self.main_window(), prune=in_web_content)
+                if role(a) == pyatspi.ROLE_LABEL]
+
+    # the page
+    def web_document(self, timeout=DEFAULT_TIMEOUT, title=None):
+        """The page on display, as AT-SPI shows it (role "document web")."""
+        def find():
+            for acc in descendants(self.main_window(), prune=in_web_content):
+                if role(acc) == pyatspi.ROLE_DOCUMENT_WEB and (title is None or name(acc) == title):
+                    return acc
+            return None
+        return wait_until(find, timeout, what="the page %r in the accessibility tree" % title)
+
+    def find_in_page(self, predicate, timeout=DEFAULT_TIMEOUT, title=None, what="an element"):
+        def find():
+            doc = self.web_document(timeout, title)
+            for acc in descendants(doc):
+                if predicate(acc):
+                    return acc
+            return None
+        return wait_until(find, timeout, what=what + " in the page")
+
+
+def is_showing_popup(menu):
+    """True while the popup of a top-level menu is on screen."""
+    items = Browser.menu_items(menu)
+    return bool(items) and any(is_showing(i) for i in items)

@@ -1,0 +1,100 @@
+"""Setting a home page in its dialog, and going back to it."""
+
+import os
+import unittest
+import urllib.parse
+
+import harness
+import pyatspi
+from harness import Browser, Proxy, Settings
+
+ADDRESS = "http://home.trelvane.test/首页"
+# What the browser asks for: the path in UTF-8, percent-encoded.
+REQUESTED = "http://home.trelvane.test/" + urllib.parse.quote("首页")
+
+
+def record_of(address):
+    raw = address.encode("gbk")[:50]
+    return raw + b"\0" * (50 - len(raw))
+
+
+class HomePage(unittest.TestCase):
+    def open_dialog(self, browser):
+        browser.activate_menu("导航", "设置主页")
+        dialog = browser.wait_dialog("设置主页地址")
+        self.assertEqual(browser.dialog_texts(dialog)[:1], ["输入您的地址："])
+        entry = next(a for a in harness.descendants(dialog) if harness.role(a) == pyatspi.ROLE_TEXT)
+        self.assertEqual(harness.text_of(entry), "", "the edit box opens empty")
+        return dialog, entry
+
+    def read_record(self, browser):
+        with open(os.path.join(browser.cwd, "address.txt"), "rb") as f:
+            return f.read()
+
+    def test_set_the_home_page_and_go_back_to_it(self):
+        home = Settings.home_page
+        with Proxy() as proxy, Browser(proxy) as browser:
+            browser.wait_caption(harness.default_title(home) + " - Trelvane")
+
+            with self.subTest("确定 stores the record"):
+                dialog, entry = self.open_dialog(browser)
+                browser.click(entry)
+                browser.type(ADDRESS)
+                harness.wait_until(lambda: harness.text_of(entry) == ADDRESS, 10,
+                                   what="the typed address in the edit box")
+                before = proxy.requests()
+                browser.press_button(dialog, "确定")
+                browser.wait_dialog_gone(dialog)
+                self.assertEqual(self.read_record(browser), record_of(ADDRESS))
+                self.assertEqual(proxy.requests(), before, "saving loads nothing")
+
+            with self.subTest("返回主页 goes there"):
+                browser.activate_menu("导航", "返回主页")
+                proxy.wait_for_request(REQUESTED)
+                browser.wait_caption(harness.default_title(REQUESTED) + " - Trelvane")
+
+            with self.subTest("New goes to the home page read last"):
+                browser.focus()
+                browser.key("ctrl+n")
+                proxy.wait_for_request(REQUESTED, count=2)
+                self.assertEqual(proxy.count(home), 1)
+
+            with self.subTest("Enter in the edit box stores too"):
+                other = "http://other.trelvane.test/"
+                dialog, entry = self.open_dialog(browser)
+                browser.click(entry)
+                browser.type(other)
+                harness.wait_until(lambda: harness.text_of(entry) == other, 10,
+                                   what="the typed address in the edit box")
+                browser.key("Return")
+                browser.wait_dialog_gone(dialog)
+                self.assertEqual(self.read_record(browser), record_of(other))
+
+            with self.subTest("Escape stores nothing"):
+                dialog, entry = self.open_dialog(browser)
+                browser.click(entry)
+                browser.type("http://cancelled.test/")
+                browser.key("Escape")
+                browser.wait_dialog_gone(dialog)
+                self.assertEqual(self.read_record(browser), record_of(other))
+            self.assertEqual(browser.dialogs(), [])
+
+    def test_going_home_without_a_record(self):
+        home = Settings.home_page
+        with Proxy() as proxy, Browser(proxy) as browser:
+            caption = browser.wait_caption(harness.default_title(home) + " - Trelvane")
+            before = proxy.requests()
+            browser.activate_menu("导航", "返回主页")
+            box = browser.wait_dialog()
+            self.assertEqual(browser.title_of(box), "Trelvane")
+            self.assertEqual(browser.dialog_texts(box), ["没有找到 address.txt。"])
+            harness.screenshot(harness.artifact("no-home-record.png"))
+            browser.press_button(box, "确定")
+            browser.wait_dialog_gone(box)
+            self.assertEqual(proxy.requests(), before, "no page was asked for")
+            self.assertEqual(browser.caption(), caption)
+            self.assertFalse(os.path.exists(os.path.join(browser.cwd, "address.txt")))
+
+
+if __name__ == "__main__":
+    harness.main()
