@@ -83,14 +83,6 @@ bool CTrelvaneView::OnDestination(UINT nID) {
     return true;
 }
 
-void CTrelvaneView::OnEditCommand(UINT nID) {
-    ExecEditCommand(nID);
-}
-
-void CTrelvaneView::OnUpdateEditCommand(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(CanExecEditCommand(pCmdUI->m_nID));
-}
-
 void CTrelvaneView::AssertValid() const {
     CHtmlView::AssertValid();
 }

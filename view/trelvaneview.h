@@ -31,8 +31,6 @@ protected:
     void OnNavRefresh();
     // A fixed shopping destination; false for an id without one.
     bool OnDestination(UINT nID);
-    void OnEditCommand(UINT nID);
-    void OnUpdateEditCommand(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 

@@ -59,6 +59,8 @@ public:
     UINT m_nID = 0;
     UINT m_nIndex = 0;
     bool m_bEnableChanged = false;
+    // Asked right before the command runs, rather than to show its state.
+    bool m_bAboutToRun = false;
 
     virtual ~CCmdUI() = default;
     virtual void Enable(bool bOn = true) {

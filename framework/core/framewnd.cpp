@@ -123,7 +123,11 @@ bool CFrameWnd::IsCommandEnabled(UINT nID) {
 }
 
 bool CFrameWnd::ExecuteCommand(UINT nID) {
-    if (!IsCommandEnabled(nID))
+    CStateCmdUI state;
+    state.m_nID = nID;
+    state.m_bAboutToRun = true;
+    state.DoUpdate(this, true);
+    if (!state.m_bEnabled)
         return false;
     return AfxExecuteCommand(this, nID);
 }

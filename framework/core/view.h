@@ -18,6 +18,13 @@ public:
     // context's document.
     virtual BOOL Create(CWnd* pParent, UINT nID, CCreateContext* pContext);
     virtual void OnInitialUpdate() {}
+    // Whether the view's widget handles the key of this command itself, in
+    // order with the rest of its input: the accelerator then passes the key
+    // on instead of running the command.
+    virtual bool TakesKeyFor(UINT nID) const {
+        (void)nID;
+        return false;
+    }
     virtual void OnDraw(CDC* pDC) = 0;
 
     // The view first, then its document.

@@ -163,6 +163,9 @@ gboolean CFrameWndPeer::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self
         GdkModifierType(0), event->group, &keyval, nullptr, nullptr, nullptr);
     for (const CAccelEntry& entry : pPeer->pAccel->entries) {
         if ((entry.fVirt & (FCONTROL | FSHIFT | FALT)) == fVirt && KeyMatches(entry, keyval)) {
+            CView* pView = pPeer->pFrame->GetActiveView();
+            if (pView && pView->TakesKeyFor(entry.cmd))
+                return FALSE;
             // The table takes the key; a disabled command does nothing.
             pPeer->pFrame->ExecuteCommand(entry.cmd);
             AfxScheduleIdleUpdate();

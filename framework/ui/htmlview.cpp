@@ -4,7 +4,9 @@
 #include "../core/framewnd.h"
 #include "../core/gptr.h"
 #include "../core/messagebox.h"
+#include "errorpages.h"
 #include "idle.h"
+#include "webcontext.h"
 
 #include <map>
 #include <webkit2/webkit2.h>
@@ -20,6 +22,7 @@ struct CHtmlViewPeer {
     // Something may have changed what the page can edit; it is asked again
     // at the next idle update, after the page has seen the event.
     bool bEditStateStale = true;
+    int nPendingQueries = 0; // answers still to come
 
     void MarkEditStateStale() {
         bEditStateStale = true;
@@ -82,7 +85,9 @@ struct CHtmlViewPeer {
                     return;
                 const bool bSelected =
                     value && jsc_value_is_boolean(value.get()) && jsc_value_to_boolean(value.get());
-                static_cast<CHtmlViewPeer*>(data)->SetEditState(ID_EDIT_COPY, bSelected);
+                auto* pPeer = static_cast<CHtmlViewPeer*>(data);
+                --pPeer->nPendingQueries;
+                pPeer->SetEditState(ID_EDIT_COPY, bSelected);
             },
             this);
     }
@@ -90,6 +95,7 @@ struct CHtmlViewPeer {
     // Asks the page which editing commands it can run; a changed answer
     // brings the toolbar up to date.
     void QueryEditState() {
+        nPendingQueries += 4;
         QueryHasSelection();
         for (UINT nID : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_PASTE}) {
             struct Query {
@@ -105,6 +111,7 @@ struct CHtmlViewPeer {
                         WEBKIT_WEB_VIEW(source), result, CGErrorOut(error));
                     if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
                         return;
+                    --query->pPeer->nPendingQueries;
                     query->pPeer->SetEditState(query->nID, bCan);
                 },
                 new Query{this, nID});
@@ -123,6 +130,7 @@ struct CHtmlViewPeer {
         // the document's own title is read from the page itself.
         struct Completion {
             CHtmlViewPeer* pPeer;
+            CGObjectPtr<GCancellable> cancellable; // cancelled when the view goes
             unsigned nGeneration;
             std::string url;
         };
@@ -134,8 +142,11 @@ struct CHtmlViewPeer {
                 CGErrorPtr error;
                 auto value = AfxAdopt(webkit_web_view_evaluate_javascript_finish(
                     WEBKIT_WEB_VIEW(source), result, CGErrorOut(error)));
-                if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                if (g_cancellable_is_cancelled(completion->cancellable.get()))
                     return;
+                // Any other failure (the page's process changed under the
+                // script, say) still completes the document, with the name
+                // the engine knows.
                 CHtmlViewPeer* pPeer = completion->pPeer;
                 if (completion->nGeneration != pPeer->nLoadGeneration)
                     return; // a newer load has begun
@@ -150,7 +161,10 @@ struct CHtmlViewPeer {
                 pPeer->MarkEditStateStale();
                 pPeer->pView->OnDocumentComplete(completion->url);
             },
-            new Completion{pPeer, pPeer->nLoadGeneration, uri ? uri : ""});
+            new Completion{
+                pPeer,
+                CGObjectPtr<GCancellable>(G_CANCELLABLE(g_object_ref(pPeer->cancellable.get()))),
+                pPeer->nLoadGeneration, uri ? uri : ""});
     }
 
     static void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,
@@ -176,6 +190,88 @@ struct CHtmlViewPeer {
         return nullptr;
     }
 
+    // The page's web process has gone (it crashed, or used too much
+    // memory): the view says so, and refreshing loads the page again.
+    static void OnWebProcessTerminated(WebKitWebView* webView,
+                                       WebKitWebProcessTerminationReason reason, gpointer) {
+        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+            return;
+        const char* uri = webkit_web_view_get_uri(webView);
+        const std::string page = AfxProcessStoppedPage(
+            uri ? uri : "", reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
+        webkit_web_view_load_alternate_html(webView, page.c_str(), uri ? uri : "about:blank",
+                                            nullptr);
+    }
+
+    // A page that cannot be loaded is replaced by a page that says why;
+    // its address stays the view's, so refreshing tries it again.
+    static gboolean OnLoadFailed(WebKitWebView* webView, WebKitLoadEvent, const char* uri,
+                                 GError* error, gpointer) {
+        // A load given up for another one, or handed elsewhere, is no failure.
+        if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+            g_error_matches(error, WEBKIT_POLICY_ERROR,
+                            WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+            g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))
+            return FALSE;
+        webkit_web_view_load_alternate_html(
+            webView, AfxLoadFailedPage(uri ? uri : "", error ? error->message : "").c_str(), uri,
+            nullptr);
+        return TRUE;
+    }
+
+    static gboolean OnLoadFailedWithTlsErrors(WebKitWebView* webView, const char* uri,
+                                              GTlsCertificate*, GTlsCertificateFlags, gpointer) {
+        webkit_web_view_load_alternate_html(
+            webView, AfxUntrustedCertificatePage(uri ? uri : "").c_str(), uri, nullptr);
+        return TRUE;
+    }
+
+    static gboolean ReportSandboxUnavailable(gpointer) {
+        AfxMessageBox(std::string("此计算机无法为网页启用沙箱（") + AfxSandboxUnavailableReason() +
+                          "），网页将在没有沙箱保护的情况下运行。",
+                      MB_ICONEXCLAMATION);
+        return G_SOURCE_REMOVE;
+    }
+
+    // The page reports selection, focus and input changes from our script
+    // world once it has processed them, so the state asked for next is the
+    // new one.
+    static constexpr const char* kEditingWorld = "trelvane-editing";
+    static constexpr const char* kEditStateMessage = "trelvaneEditState";
+    static constexpr const char* kEditWatchScript =
+        "(function () {"
+        "  var pending = false;"
+        "  function changed() {"
+        "    if (pending) return;"
+        "    pending = true;"
+        "    setTimeout(function () {"
+        "      pending = false;"
+        "      window.webkit.messageHandlers.trelvaneEditState.postMessage(0);"
+        "    }, 0);"
+        "  }"
+        "  ['selectionchange', 'focusin', 'focusout', 'input', 'keyup', 'mouseup'].forEach("
+        "    function (type) { document.addEventListener(type, changed, true); });"
+        "})();";
+
+    void WatchEditState() {
+        WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(pWebView);
+        webkit_user_content_manager_register_script_message_handler_in_world(
+            manager, kEditStateMessage, kEditingWorld);
+        g_signal_connect(manager,
+                         (std::string("script-message-received::") + kEditStateMessage).c_str(),
+                         G_CALLBACK(OnEditStateMessage), this);
+        std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)> script(
+            webkit_user_script_new_for_world(
+                kEditWatchScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kEditingWorld, nullptr, nullptr),
+            &webkit_user_script_unref);
+        webkit_user_content_manager_add_script(manager, script.get());
+    }
+
+    static void OnEditStateMessage(WebKitUserContentManager*, gpointer, gpointer self) {
+        static_cast<CHtmlViewPeer*>(self)->MarkEditStateStale();
+    }
+
     static gboolean OnInputEvent(GtkWidget*, GdkEvent*, gpointer self) {
         static_cast<CHtmlViewPeer*>(self)->MarkEditStateStale();
         return FALSE;
@@ -196,7 +292,7 @@ CHtmlView::CHtmlView() : m_pPeer(std::make_unique<CHtmlViewPeer>(this)) {}
 CHtmlView::~CHtmlView() = default;
 
 BOOL CHtmlView::CreateWidget() {
-    GtkWidget* widget = webkit_web_view_new();
+    GtkWidget* widget = webkit_web_view_new_with_context(AfxGetWebContext());
     if (!widget)
         return FALSE;
     m_hWnd = widget;
@@ -214,8 +310,16 @@ BOOL CHtmlView::CreateWidget() {
     g_signal_connect(widget, "mouse-target-changed",
                      G_CALLBACK(CHtmlViewPeer::OnMouseTargetChanged), &peer);
     g_signal_connect(widget, "create", G_CALLBACK(CHtmlViewPeer::OnCreate), &peer);
+    g_signal_connect(widget, "load-failed", G_CALLBACK(CHtmlViewPeer::OnLoadFailed), &peer);
+    g_signal_connect(widget, "load-failed-with-tls-errors",
+                     G_CALLBACK(CHtmlViewPeer::OnLoadFailedWithTlsErrors), &peer);
+    g_signal_connect(widget, "web-process-terminated",
+                     G_CALLBACK(CHtmlViewPeer::OnWebProcessTerminated), &peer);
+    if (*AfxSandboxUnavailableReason())
+        g_idle_add(&CHtmlViewPeer::ReportSandboxUnavailable, nullptr);
     for (const char* signal : {"button-release-event", "key-release-event", "focus-in-event"})
         g_signal_connect(widget, signal, G_CALLBACK(CHtmlViewPeer::OnInputEvent), &peer);
+    peer.WatchEditState();
     peer.clipboardHandler =
         g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change",
                          G_CALLBACK(CHtmlViewPeer::OnClipboardChanged), &peer);
@@ -274,13 +378,29 @@ void CHtmlView::ExecEditCommand(UINT nID) {
     }
 }
 
-bool CHtmlView::CanExecEditCommand(UINT nID) const {
-    if (m_pPeer->bEditStateStale && m_pPeer->pWebView) {
-        m_pPeer->bEditStateStale = false;
-        m_pPeer->QueryEditState();
+void CHtmlView::OnEditCommand(UINT nID) {
+    ExecEditCommand(nID);
+}
+
+bool CHtmlView::TakesKeyFor(UINT nID) const {
+    // The engine binds the cut, copy and paste keys itself (undo it does
+    // not); keys it binds reach it in the order they were typed.
+    const bool bBound = nID == ID_EDIT_CUT || nID == ID_EDIT_COPY || nID == ID_EDIT_PASTE;
+    return bBound && m_hWnd && gtk_widget_has_focus(m_hWnd);
+}
+
+void CHtmlView::OnUpdateEditCommand(CCmdUI* pCmdUI) {
+    CHtmlViewPeer& peer = *m_pPeer;
+    if (peer.bEditStateStale && peer.pWebView) {
+        peer.bEditStateStale = false;
+        peer.QueryEditState();
     }
-    auto it = m_pPeer->editState.find(nID);
-    return it != m_pPeer->editState.end() && it->second;
+    auto it = peer.editState.find(pCmdUI->m_nID);
+    const bool bKnownToRun = it != peer.editState.end() && it->second;
+    // A key pressed before the page has answered (Ctrl+A then at once
+    // Ctrl+X) is left to the page, which runs the command only if it can.
+    const bool bUnsettled = peer.bEditStateStale || peer.nPendingQueries > 0;
+    pCmdUI->Enable(bKnownToRun || (pCmdUI->m_bAboutToRun && bUnsettled));
 }
 
 void CHtmlView::OnFilePrint() {

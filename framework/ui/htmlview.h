@@ -36,14 +36,20 @@ public:
 
     // Undo, cut, copy and paste in the page.
     void ExecEditCommand(UINT nID);
-    // Whether the page said it can run that command now.
-    bool CanExecEditCommand(UINT nID) const;
+    // The page handles its own cut, copy and paste keys while it has the
+    // focus, so such a key runs after the keys typed before it.
+    bool TakesKeyFor(UINT nID) const override;
 
     void OnFilePrint();
     void OnDraw(CDC* pDC) override;
 
 protected:
     BOOL CreateWidget() override;
+
+    // Handlers for the editing commands: each runs in the page, and is
+    // enabled while the page says it can run.
+    void OnEditCommand(UINT nID);
+    void OnUpdateEditCommand(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 

@@ -67,8 +67,7 @@ int AfxWinMain(int argc, char** argv) {
     if (!pApp)
         return 1;
     g_set_prgname("trelvane");
-    if (const CInfoRequest request = AfxGetInfoRequest(argc, argv);
-        request != CInfoRequest::None) {
+    if (const CInfoRequest request = AfxGetInfoRequest(argc, argv); request != CInfoRequest::None) {
         // Answered without a display.
         fputs(pApp->GetInfoText(request).c_str(), stdout);
         return 0;

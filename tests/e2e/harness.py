@@ -906,3 +906,45 @@ def is_showing_popup(menu):
     """True while the popup of a top-level menu is on screen."""
     items = Browser.menu_items(menu)
     return bool(items) and any(is_showing(i) for i in items)
+
+
+# ---------------------------------------------------------------------------
+# A fast keyboard path and memory figures, for long runs (test_soak.py).
+
+def menu_keys(menu_index, item_index):
+    """The keys that choose item ITEM_INDEX (from 0) of the top-level menu MENU_INDEX
+    (from 0) with every menu closed: F10 opens the first menu with no item selected,
+    Right moves along the menu bar, the first Down selects the first item."""
+    return ["F10"] + ["Right"] * menu_index + ["Down"] * (item_index + 1) + ["Return"]
+
+
+def send_keys(keys, delay_ms=12):
+    """Presses KEYS in one xdotool call, without waiting on the accessibility bus;
+    the caller confirms their effect in another way (requests the proxy sees)."""
+    xdotool("key", "--clearmodifiers", "--delay", delay_ms, *keys)
+
+
+def memory_kb(pid):
+    """{"Rss": kB, "Pss": kB} of a process, from /proc/PID/smaps_rollup."""
+    figures = {}
+    with open("/proc/%d/smaps_rollup" % pid) as f:
+        for line in f:
+            m = re.match(r"^(Rss|Pss):\s+(\d+) kB", line)
+            if m:
+                figures[m.group(1)] = int(m.group(2))
+    return figures
+
+
+def child_processes(pid):
+    """Pids of the processes PID started, and theirs, in no particular order."""
+    out, todo = [], [pid]
+    while todo:
+        parent = todo.pop()
+        try:
+            with open("/proc/%d/task/%d/children" % (parent, parent)) as f:
+                kids = [int(p) for p in f.read().split()]
+        except OSError:
+            kids = []
+        out.extend(kids)
+        todo.extend(kids)
+    return out

@@ -1,0 +1,195 @@
+"""The page's web process: sandboxed in namespaces of its own, survivable when
+it dies, and no page shown from a server whose certificate is not trusted."""
+
+import os
+import signal
+import socket
+import ssl
+import subprocess
+import tempfile
+import threading
+import unittest
+
+import harness
+from harness import Browser, Proxy, Settings
+
+STOPPED_CAPTION = "页面已停止运行 - Trelvane"
+
+
+def descendants(pid):
+    """Pids of every process below pid."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue
+            children.setdefault(ppid, []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+def comm(pid):
+    try:
+        with open("/proc/%d/comm" % pid) as f:
+            return f.read().strip()
+    except OSError:
+        return ""
+
+
+def web_processes(browser):
+    return [p for p in descendants(browser.pid) if comm(p).startswith("WebKitWebProces")]
+
+
+def namespaces(pid):
+    return {ns: os.readlink("/proc/%d/ns/%s" % (pid, ns)) for ns in ("pid", "net", "mnt")}
+
+
+class TlsServer:
+    """A loopback HTTPS server with a self-signed certificate made here; it
+    records every request it is asked to serve."""
+
+    def __init__(self):
+        self.dir = tempfile.TemporaryDirectory(prefix="trelvane-tls-")
+        key, cert = (os.path.join(self.dir.name, n) for n in ("key.pem", "cert.pem"))
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                        "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                        "-keyout", key, "-out", cert], check=True, capture_output=True)
+        self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        self.context.load_cert_chain(cert, key)
+        self.sock = socket.socket()
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.listen(8)
+        self.port = self.sock.getsockname()[1]
+        self.handshakes = 0
+        self.requests = []
+        self.lock = threading.Lock()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        while True:
+            try:
+                conn, _ = self.sock.accept()
+            except OSError:
+                return
+            with self.lock:
+                self.handshakes += 1
+            try:
+                tls = self.context.wrap_socket(conn, server_side=True)
+                tls.settimeout(5)
+                data = tls.recv(4096)
+                if data:
+                    with self.lock:
+                        self.requests.append(data.split(b"\r\n", 1)[0].decode("latin-1"))
+                    body = b"<title>SECRET</title>secret page"
+                    tls.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: %d"
+                                b"\r\n\r\n%s" % (len(body), body))
+                tls.close()
+            except (OSError, ssl.SSLError):
+                conn.close()
+
+    def close(self):
+        self.sock.close()
+        self.dir.cleanup()
+
+
+def write_home_record(cwd, address):
+    raw = address.encode("gbk")
+    with open(os.path.join(cwd, "address.txt"), "wb") as f:
+        f.write(raw + b"\0" * (50 - len(raw)))
+
+
+class WebProcess(unittest.TestCase):
+    def test_pages_run_in_a_sandbox(self):
+        with Proxy() as proxy, Browser(proxy) as browser:
+            browser.wait_caption(harness.default_title(Settings.home_page) + " - Trelvane")
+            webs = web_processes(browser)
+            self.assertTrue(webs, "no web process below the browser")
+            ui = namespaces(browser.pid)
+            for pid in webs:
+                theirs = namespaces(pid)
+                for ns in ("pid", "net", "mnt"):
+                    self.assertNotEqual(theirs[ns], ui[ns], "web process %d shares the %s namespace"
+                                        % (pid, ns))
+            self.assertEqual(browser.dialogs(), [], "no message about the sandbox")
+
+    def test_killed_web_process_shows_a_page_and_refresh_reloads(self):
+        home = Settings.home_page
+        with Proxy() as proxy, Browser(proxy) as browser:
+            title = harness.default_title(home) + " - Trelvane"
+            browser.wait_caption(title)
+            for pid in web_processes(browser):
+                os.kill(pid, signal.SIGKILL)
+            browser.wait_caption(STOPPED_CAPTION)
+            self.assertTrue(browser.running())
+            harness.screenshot(harness.artifact("web-process-stopped.png"))
+            self.assertEqual(browser.dialogs(), [])
+            requests = proxy.count(home)
+            browser.activate_menu("导航", "刷新")
+            proxy.wait_for_request(home, count=requests + 1)
+            browser.wait_caption(title)
+
+    def test_untrusted_certificate_shows_no_page(self):
+        server = TlsServer()
+        self.addCleanup(server.close)
+        address = "https://127.0.0.1:%d/" % server.port
+        with Proxy() as proxy:
+            # The loopback server is reached directly, not through the proxy.
+            browser = Browser(proxy, env={"no_proxy": "127.0.0.1", "NO_PROXY": "127.0.0.1"})
+            with browser:
+                first = browser.wait_caption(harness.default_title(Settings.home_page) + " - Trelvane")
+                write_home_record(browser.cwd, address)
+                browser.activate_menu("导航", "返回主页")
+                harness.wait_until(lambda: server.handshakes > 0, 20,
+                                   what="the browser to contact the TLS server")
+                caption = browser.wait_caption(lambda c: c not in (None, first))
+                harness.screenshot(harness.artifact("untrusted-certificate.png"))
+                self.assertEqual(caption, "连接不安全 - Trelvane")
+                self.assertEqual(server.requests, [], "a request was sent over the untrusted connection")
+                self.assertTrue(browser.running())
+                self.assertEqual(browser.dialogs(), [], "nothing asks to accept the certificate")
+
+    def test_unreachable_server_shows_why_and_refresh_tries_again(self):
+        closed = socket.socket()
+        closed.bind(("127.0.0.1", 0))
+        address = "http://127.0.0.1:%d/" % closed.getsockname()[1]
+        closed.close()  # nothing listens there now
+        with Proxy() as proxy:
+            browser = Browser(proxy, env={"no_proxy": "127.0.0.1", "NO_PROXY": "127.0.0.1"})
+            with browser:
+                browser.wait_caption(harness.default_title(Settings.home_page) + " - Trelvane")
+                write_home_record(browser.cwd, address)
+                browser.activate_menu("导航", "返回主页")
+                browser.wait_caption("无法打开此页面 - Trelvane")
+                # Now something answers there: 刷新 asks the same address again.
+                server = socket.socket()
+                server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+                server.bind(("127.0.0.1", int(address.rsplit(":", 1)[1].strip("/"))))
+                server.listen(1)
+                self.addCleanup(server.close)
+                served = threading.Event()
+
+                def answer():
+                    conn, _ = server.accept()
+                    conn.recv(4096)
+                    body = b"<title>back again</title>ok"
+                    conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: %d"
+                                 b"\r\nConnection: close\r\n\r\n%s" % (len(body), body))
+                    conn.close()
+                    served.set()
+
+                threading.Thread(target=answer, daemon=True).start()
+                browser.activate_menu("导航", "刷新")
+                self.assertTrue(served.wait(20), "刷新 did not ask the address again")
+                browser.wait_caption("back again - Trelvane")
+
+
+if __name__ == "__main__":
+    harness.main()
