@@ -28,5 +28,11 @@ public:
     virtual void SetMessageText(std::string_view text) { (void)text; }
 
 protected:
+    // The first and last steps of creating any bar: the frame it belongs
+    // to (null when the parent is none), then its widget (or the widget that
+    // carries it) placed in the frame's dock for its style.
+    CFrameWnd* AttachToFrame(CWnd* pParentWnd, uint32_t dwStyle, UINT nID);
+    void DockInFrame(CFrameWnd* pFrame, GtkWidget* pDocked, bool bVisible);
+
     uint32_t m_dwStyle = 0;
 };

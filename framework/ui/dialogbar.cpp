@@ -6,18 +6,13 @@
 IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
 
 BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, uint32_t nStyle, UINT nID) {
-    auto* pFrame = dynamic_cast<CFrameWnd*>(pParentWnd);
     const CDialogResource* pRes = AfxGetResourceHandle().FindDialog(nIDTemplate);
-    if (!pFrame || !pRes)
+    CFrameWnd* pFrame = pRes ? AttachToFrame(pParentWnd, nStyle, nID) : nullptr;
+    if (!pFrame)
         return FALSE;
-    m_pParentWnd = pParentWnd;
-    m_nID = nID;
-    m_dwStyle = nStyle;
     CDialogControls controls;
     m_hWnd = AfxBuildDialogContent(*pRes, controls);
-    pFrame->DockControlBarWidget(m_hWnd, m_dwStyle);
     // The bar shows itself once its controls exist.
-    gtk_widget_show(m_hWnd);
-    pFrame->AddControlBar(this);
+    DockInFrame(pFrame, m_hWnd, true);
     return TRUE;
 }

@@ -39,19 +39,14 @@ GtkWidget* MakeBand(GtkWidget* content, bool bGripper) {
 } // namespace
 
 BOOL CReBar::Create(CWnd* pParentWnd, uint32_t dwCtrlStyle, uint32_t dwStyle, UINT nID) {
-    auto* pFrame = dynamic_cast<CFrameWnd*>(pParentWnd);
+    CFrameWnd* pFrame = AttachToFrame(pParentWnd, dwStyle, nID);
     if (!pFrame)
         return FALSE;
-    m_pParentWnd = pParentWnd;
-    m_nID = nID;
-    m_dwStyle = dwStyle & 0xFFFF;
     m_hWnd = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_style_context_add_class(gtk_widget_get_style_context(m_hWnd), "toolbar");
     if (dwCtrlStyle & RBS_BANDBORDERS)
         gtk_style_context_add_class(gtk_widget_get_style_context(m_hWnd), "frame");
-    pFrame->DockControlBarWidget(m_hWnd, m_dwStyle);
-    gtk_widget_set_visible(m_hWnd, (dwStyle & WS_VISIBLE) != 0);
-    pFrame->AddControlBar(this);
+    DockInFrame(pFrame, m_hWnd, (dwStyle & WS_VISIBLE) != 0);
     return TRUE;
 }
 

@@ -32,12 +32,9 @@ void OnKeymapStateChanged(GdkKeymap*, gpointer) {
 } // namespace
 
 BOOL CStatusBar::Create(CWnd* pParentWnd, uint32_t dwStyle, UINT nID) {
-    auto* pFrame = dynamic_cast<CFrameWnd*>(pParentWnd);
+    CFrameWnd* pFrame = AttachToFrame(pParentWnd, dwStyle, nID);
     if (!pFrame)
         return FALSE;
-    m_pParentWnd = pParentWnd;
-    m_nID = nID;
-    m_dwStyle = dwStyle & 0xFFFF;
     m_hWnd = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
     gtk_style_context_add_class(gtk_widget_get_style_context(m_hWnd), "statusbar");
     gtk_widget_set_margin_start(m_hWnd, 4);
@@ -48,13 +45,11 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, uint32_t dwStyle, UINT nID) {
     gtk_box_pack_start(GTK_BOX(top), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
                        0);
     gtk_box_pack_start(GTK_BOX(top), m_hWnd, FALSE, FALSE, 0);
-    pFrame->DockControlBarWidget(top, m_dwStyle);
-    gtk_widget_show(top);
-    gtk_widget_set_visible(m_hWnd, (dwStyle & WS_VISIBLE) != 0);
+    gtk_widget_show(m_hWnd);
     if (GdkDisplay* display = gdk_display_get_default())
         g_signal_connect_object(gdk_keymap_get_for_display(display), "state-changed",
                                 G_CALLBACK(OnKeymapStateChanged), m_hWnd, GConnectFlags(0));
-    pFrame->AddControlBar(this);
+    DockInFrame(pFrame, top, (dwStyle & WS_VISIBLE) != 0);
     return TRUE;
 }
 

@@ -5,7 +5,6 @@
 
 #include <gtk/gtk.h>
 
-IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
 namespace {
@@ -55,12 +54,9 @@ private:
 
 BOOL CToolBar::CreateEx(CWnd* pParentWnd, uint32_t dwCtrlStyle, uint32_t dwStyle, CRect rcBorders,
                         UINT nID) {
-    auto* pFrame = dynamic_cast<CFrameWnd*>(pParentWnd);
+    CFrameWnd* pFrame = AttachToFrame(pParentWnd, dwStyle, nID);
     if (!pFrame)
         return FALSE;
-    m_pParentWnd = pParentWnd;
-    m_nID = nID;
-    m_dwStyle = dwStyle & 0xFFFF;
     m_hWnd = gtk_toolbar_new();
     gtk_toolbar_set_style(GTK_TOOLBAR(m_hWnd), GTK_TOOLBAR_ICONS);
     gtk_toolbar_set_icon_size(GTK_TOOLBAR(m_hWnd), GTK_ICON_SIZE_SMALL_TOOLBAR);
@@ -71,9 +67,7 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, uint32_t dwCtrlStyle, uint32_t dwStyle
     gtk_widget_set_margin_top(m_hWnd, rcBorders.top);
     gtk_widget_set_margin_end(m_hWnd, rcBorders.right);
     gtk_widget_set_margin_bottom(m_hWnd, rcBorders.bottom);
-    pFrame->DockControlBarWidget(m_hWnd, m_dwStyle);
-    gtk_widget_set_visible(m_hWnd, (dwStyle & WS_VISIBLE) != 0);
-    pFrame->AddControlBar(this);
+    DockInFrame(pFrame, m_hWnd, (dwStyle & WS_VISIBLE) != 0);
     return TRUE;
 }
 
