@@ -16,8 +16,16 @@ struct CHtmlViewPeer {
     CHtmlView* pView;
     WebKitWebView* pWebView = nullptr;
     CGObjectPtr<GCancellable> cancellable{g_cancellable_new()};
-    unsigned nLoadGeneration = 0; // bumped by each new load
-    std::string strLocationName;  // name of the last completed document
+    unsigned nLoadGeneration = 0;     // bumped by each new load
+    unsigned nReplacedGeneration = 0; // the last failed load replaced by a page of ours
+
+    // Shows one of our pages in place of the failed load; the address stays
+    // the failed one, so refreshing tries it again.
+    void ReplaceFailedLoad(const std::string& page, const char* uri) {
+        nReplacedGeneration = nLoadGeneration;
+        webkit_web_view_load_alternate_html(pWebView, page.c_str(), uri, nullptr);
+    }
+    std::string strLocationName; // name of the last completed document
     std::map<UINT, bool> editState;
     // Something may have changed what the page can edit; it is asked again
     // at the next idle update, after the page has seen the event.
@@ -126,6 +134,11 @@ struct CHtmlViewPeer {
         }
         if (loadEvent != WEBKIT_LOAD_FINISHED)
             return;
+        // A failed load that a page of ours replaces completes no document;
+        // the replacement does. Nor does a load that another has overtaken.
+        if (pPeer->nReplacedGeneration == pPeer->nLoadGeneration ||
+            webkit_web_view_is_loading(webView))
+            return;
         // The engine may name the page only after the load has finished, so
         // the document's own title is read from the page itself.
         struct Completion {
@@ -205,24 +218,28 @@ struct CHtmlViewPeer {
 
     // A page that cannot be loaded is replaced by a page that says why;
     // its address stays the view's, so refreshing tries it again.
-    static gboolean OnLoadFailed(WebKitWebView* webView, WebKitLoadEvent, const char* uri,
-                                 GError* error, gpointer) {
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error,
+                                 gpointer self) {
+        auto* pPeer = static_cast<CHtmlViewPeer*>(self);
+        // Replaced already (an untrusted certificate, say).
+        if (pPeer->nReplacedGeneration == pPeer->nLoadGeneration)
+            return TRUE;
         // A load given up for another one, or handed elsewhere, is no failure.
         if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+            g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
             g_error_matches(error, WEBKIT_POLICY_ERROR,
                             WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
             g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))
             return FALSE;
-        webkit_web_view_load_alternate_html(
-            webView, AfxLoadFailedPage(uri ? uri : "", error ? error->message : "").c_str(), uri,
-            nullptr);
+        pPeer->ReplaceFailedLoad(AfxLoadFailedPage(uri ? uri : "", error ? error->message : ""),
+                                 uri);
         return TRUE;
     }
 
-    static gboolean OnLoadFailedWithTlsErrors(WebKitWebView* webView, const char* uri,
-                                              GTlsCertificate*, GTlsCertificateFlags, gpointer) {
-        webkit_web_view_load_alternate_html(
-            webView, AfxUntrustedCertificatePage(uri ? uri : "").c_str(), uri, nullptr);
+    static gboolean OnLoadFailedWithTlsErrors(WebKitWebView*, const char* uri, GTlsCertificate*,
+                                              GTlsCertificateFlags, gpointer self) {
+        static_cast<CHtmlViewPeer*>(self)->ReplaceFailedLoad(
+            AfxUntrustedCertificatePage(uri ? uri : ""), uri);
         return TRUE;
     }
 
