@@ -18,9 +18,12 @@ std::string AfxResolveDocumentPath(std::string_view arg) {
 }
 
 void CCommandLineInfo::ParseCommandLine(int argc, const char* const* argv) {
-    if (argc > 1 && argv[1][0] != '\0') {
+    // Quotes around nothing, like nothing at all, name no document.
+    const std::string_view arg = argc > 1 ? argv[1] : "";
+    const bool bQuoted = arg.size() >= 2 && arg.front() == '"' && arg.back() == '"';
+    if (arg.size() > (bQuoted ? 2u : 0u)) {
         m_nShellCommand = FileOpen;
-        m_strFileName = AfxResolveDocumentPath(argv[1]);
+        m_strFileName = AfxResolveDocumentPath(arg);
     } else {
         m_nShellCommand = FileNew;
         m_strFileName.clear();

@@ -29,7 +29,7 @@ std::string AfxFromCodePage936(std::string_view bytes) {
         gsize written = 0;
         CGCharPtr out(g_convert(bytes.data() + i, static_cast<gssize>(n), "UTF-8", kCodePage936,
                                 nullptr, &written, nullptr));
-        if (out && (c < 0x80 || n == 2))
+        if (out && written > 0)
             result.append(out.get(), written);
         else
             result += "\xEF\xBF\xBD";

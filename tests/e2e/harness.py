@@ -925,11 +925,11 @@ def send_keys(keys, delay_ms=12):
 
 
 def memory_kb(pid):
-    """{"Rss": kB, "Pss": kB} of a process, from /proc/PID/smaps_rollup."""
+    """The figures of /proc/PID/smaps_rollup in kB: {"Rss": ..., "Pss": ..., "Pss_Anon": ...}."""
     figures = {}
     with open("/proc/%d/smaps_rollup" % pid) as f:
         for line in f:
-            m = re.match(r"^(Rss|Pss):\s+(\d+) kB", line)
+            m = re.match(r"^(\w+):\s+(\d+) kB", line)
             if m:
                 figures[m.group(1)] = int(m.group(2))
     return figures

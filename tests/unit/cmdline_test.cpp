@@ -19,7 +19,10 @@ CCommandLineInfo Parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLine, WithoutPathAsksForANewDocument) {
-    for (const auto& args : {std::vector<const char*>{"trelvane"}, std::vector<const char*>{}}) {
+    // An empty argument, bare or in quotes, names no document either.
+    for (const auto& args :
+         {std::vector<const char*>{"trelvane"}, std::vector<const char*>{},
+          std::vector<const char*>{"trelvane", ""}, std::vector<const char*>{"trelvane", "\"\""}}) {
         const CCommandLineInfo info = Parse(args);
         EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileNew);
         EXPECT_EQ(info.m_strFileName, "");
