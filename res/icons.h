@@ -1,7 +1,9 @@
-// The program's icons as SVG text.
+// The program's icons, as PNG images at a few sizes.
 #pragma once
 
-#include <string_view>
+#include "../framework/core/resources.h"
 
-extern const std::string_view g_svgAppIcon;
-extern const std::string_view g_svgSpareIcon;
+#include <span>
+
+extern const std::span<const CIconImage> g_appIcon;
+extern const std::span<const CIconImage> g_spareIcon;

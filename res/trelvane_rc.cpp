@@ -131,7 +131,7 @@ constexpr CVersionResource kVersion = {{1, 0, 0, 1}, 0x0804, 1200, kVersionStrin
 } // namespace
 
 const CResourceModule& TrelvaneResources() {
-    static const CIconResource icons[] = {{IDR_MAIN, g_svgAppIcon}, {IDI_SPARE, g_svgSpareIcon}};
+    static const CIconResource icons[] = {{IDR_MAIN, g_appIcon}, {IDI_SPARE, g_spareIcon}};
     static const CResourceModule module = {
         kStrings, kMenus, kToolBars, kAccelerators, kDialogs, icons, &kVersion,
     };

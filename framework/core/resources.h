@@ -89,9 +89,14 @@ struct CDialogResource {
     std::span<const CDialogItemResource> items;
 };
 
+struct CIconImage {
+    int nSize; // width and height in pixels
+    std::span<const unsigned char> png;
+};
+
 struct CIconResource {
     UINT nID;
-    std::string_view svg;
+    std::span<const CIconImage> images; // smallest first
 };
 
 struct CVersionString {

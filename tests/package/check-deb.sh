@@ -35,7 +35,6 @@ fields=(
     "Depends|(^|, )libgtk-3-0 \(>= [^)]+\)(,|$)"
     "Depends|(^|, )libwebkit2gtk-4\.1-0 \(>= [^)]+\)(,|$)"
     "Depends|(^|, )glib-networking(,|$)"
-    "Depends|(^|, )librsvg2-common(,|$)"
     "Recommends|(^|, )fonts-noto-cjk( |,|$)"
 )
 for entry in "${fields[@]}"; do
