@@ -115,21 +115,16 @@ public:
 };
 } // namespace
 
-bool CFrameWnd::IsCommandEnabled(UINT nID) {
+bool CFrameWnd::IsCommandEnabled(UINT nID, bool bAboutToRun) {
     CStateCmdUI state;
     state.m_nID = nID;
+    state.m_bAboutToRun = bAboutToRun;
     state.DoUpdate(this, true);
     return state.m_bEnabled;
 }
 
 bool CFrameWnd::ExecuteCommand(UINT nID) {
-    CStateCmdUI state;
-    state.m_nID = nID;
-    state.m_bAboutToRun = true;
-    state.DoUpdate(this, true);
-    if (!state.m_bEnabled)
-        return false;
-    return AfxExecuteCommand(this, nID);
+    return IsCommandEnabled(nID, true) && AfxExecuteCommand(this, nID);
 }
 
 std::string CFrameWnd::GetMessageString(UINT nID) const {

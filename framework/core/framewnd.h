@@ -49,8 +49,9 @@ public:
     bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
     // Carries a command out, unless its state handler disables it.
     bool ExecuteCommand(UINT nID);
-    // Whether the command would be enabled now.
-    bool IsCommandEnabled(UINT nID);
+    // Whether the command is enabled now; bAboutToRun when it is asked
+    // because the command is about to run.
+    bool IsCommandEnabled(UINT nID, bool bAboutToRun = false);
 
     // The prompt for a command: its string up to the first newline.
     virtual std::string GetMessageString(UINT nID) const;
