@@ -39,7 +39,6 @@ public:
 
     const std::string& GetFilePath() const { return m_strFileName; }
     bool IsOpen() const { return m_hFile.IsValid(); }
-    int GetHandle() const { return m_hFile.Get(); }
 
     // The system calls that move bytes, replaceable so tests can make a
     // device fail part-way.

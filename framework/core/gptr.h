@@ -16,23 +16,15 @@ struct CGErrorDeleter {
 struct CGKeyFileDeleter {
     void operator()(GKeyFile* p) const { g_key_file_unref(p); }
 };
-struct CGStrvDeleter {
-    void operator()(char** p) const { g_strfreev(p); }
-};
 
 using CGCharPtr = std::unique_ptr<char, CGFreeDeleter>;
 using CGErrorPtr = std::unique_ptr<GError, CGErrorDeleter>;
 using CGKeyFilePtr = std::unique_ptr<GKeyFile, CGKeyFileDeleter>;
-using CGStrvPtr = std::unique_ptr<char*, CGStrvDeleter>;
 template <class T> using CGObjectPtr = std::unique_ptr<T, CGObjectDeleter>;
 
 // Adopts a reference the caller already owns.
 template <class T> CGObjectPtr<T> AfxAdopt(T* p) {
     return CGObjectPtr<T>(p);
-}
-// Takes a new reference of its own (for a floating or borrowed object).
-template <class T> CGObjectPtr<T> AfxRefSink(T* p) {
-    return CGObjectPtr<T>(static_cast<T*>(g_object_ref_sink(p)));
 }
 
 // Collects a GError out-parameter into an owning pointer.

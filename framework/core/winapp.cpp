@@ -13,8 +13,6 @@ namespace {
 CWinApp* g_pApp = nullptr;
 constexpr const char* kRecentFileSection = "Recent File List";
 constexpr const char* kRecentFileEntry = "File%d";
-constexpr const char* kSettingsSection = "Settings";
-constexpr const char* kPreviewPagesEntry = "PreviewPages";
 } // namespace
 
 CWinApp* AfxGetApp() {
@@ -54,7 +52,6 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
                                                               static_cast<int>(nMaxMRU));
         m_pRecentFileList->ReadList(m_profile);
     }
-    (void)m_profile.GetInt(kSettingsSection, kPreviewPagesEntry, 0);
 }
 
 void CWinApp::SaveStdProfileSettings() {

@@ -45,7 +45,6 @@ public:
 
     void ShowWindow(int nCmdShow);
     void UpdateWindow();
-    bool IsWindowVisible() const;
     void SetWindowText(std::string_view text);
     const std::string& GetWindowText() const { return m_strWindowText; }
 

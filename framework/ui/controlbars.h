@@ -59,7 +59,6 @@ public:
     // string while their command is enabled.
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
     void SetMessageText(std::string_view text) override;
-    std::string GetPaneText(int nIndex) const;
     void OnUpdateCmdUI(CFrameWnd* pTarget) override;
 
 private:

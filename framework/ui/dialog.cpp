@@ -176,12 +176,3 @@ std::string CDialog::GetDlgItemText(UINT nID) const {
         return gtk_button_get_label(GTK_BUTTON(widget));
     return {};
 }
-
-void CDialog::SetDlgItemText(UINT nID, std::string_view text) {
-    GtkWidget* widget = GetDlgItem(nID);
-    const std::string s(text);
-    if (widget && GTK_IS_ENTRY(widget))
-        gtk_entry_set_text(GTK_ENTRY(widget), s.c_str());
-    else if (widget && GTK_IS_LABEL(widget))
-        gtk_label_set_text(GTK_LABEL(widget), s.c_str());
-}

@@ -31,7 +31,6 @@ public:
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     std::string GetDlgItemText(UINT nID) const;
     void GetDlgItemText(UINT nID, std::string& rString) const { rString = GetDlgItemText(nID); }
-    void SetDlgItemText(UINT nID, std::string_view text);
     // The widget of control nID while the dialog runs (for tests and subclasses).
     GtkWidget* GetDlgItem(UINT nID) const;
 

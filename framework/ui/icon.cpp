@@ -16,8 +16,8 @@ GdkPixbuf* AfxLoadIcon(UINT nID, int size) {
         }
     }
     auto loader = AfxAdopt(gdk_pixbuf_loader_new_with_type("png", nullptr));
-    if (!loader || !gdk_pixbuf_loader_write(loader.get(), pImage->png.data(), pImage->png.size(),
-                                            nullptr) ||
+    if (!loader ||
+        !gdk_pixbuf_loader_write(loader.get(), pImage->png.data(), pImage->png.size(), nullptr) ||
         !gdk_pixbuf_loader_close(loader.get(), nullptr))
         return nullptr;
     GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());

@@ -95,12 +95,6 @@ void CStatusBar::SetMessageText(std::string_view text) {
     }
 }
 
-std::string CStatusBar::GetPaneText(int nIndex) const {
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_panes.size()))
-        return {};
-    return gtk_label_get_text(GTK_LABEL(m_panes[nIndex].pLabel));
-}
-
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget) {
     for (CPane& pane : m_panes) {
         if (pane.nID == ID_SEPARATOR)

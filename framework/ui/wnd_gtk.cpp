@@ -27,10 +27,6 @@ void CWnd::UpdateWindow() {
         gtk_widget_queue_draw(m_hWnd);
 }
 
-bool CWnd::IsWindowVisible() const {
-    return m_hWnd && gtk_widget_get_visible(m_hWnd);
-}
-
 void CWnd::SetWindowText(std::string_view text) {
     m_strWindowText = text;
     if (m_hWnd && GTK_IS_WINDOW(m_hWnd))
