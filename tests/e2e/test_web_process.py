@@ -16,25 +16,6 @@ from harness import Browser, Proxy, Settings
 STOPPED_CAPTION = "页面已停止运行 - Trelvane"
 
 
-def descendants(pid):
-    """Pids of every process below pid."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-            except (OSError, IndexError, ValueError):
-                continue
-            children.setdefault(ppid, []).append(int(entry))
-    found, todo = [], [pid]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            found.append(child)
-            todo.append(child)
-    return found
-
-
 def comm(pid):
     try:
         with open("/proc/%d/comm" % pid) as f:
@@ -44,7 +25,7 @@ def comm(pid):
 
 
 def web_processes(browser):
-    return [p for p in descendants(browser.pid) if comm(p).startswith("WebKitWebProces")]
+    return [p for p in harness.child_processes(browser.pid) if comm(p).startswith("WebKitWebProces")]
 
 
 def namespaces(pid):
