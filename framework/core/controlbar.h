@@ -32,7 +32,7 @@ protected:
     // to (null when the parent is none), then its widget (or the widget that
     // carries it) placed in the frame's dock for its style.
     CFrameWnd* AttachToFrame(CWnd* pParentWnd, uint32_t dwStyle, UINT nID);
-    void DockInFrame(CFrameWnd* pFrame, GtkWidget* pDocked, bool bVisible);
+    void DockInFrame(CFrameWnd* pFrame, HWND hDocked, bool bVisible);
 
     uint32_t m_dwStyle = 0;
 };

@@ -6,10 +6,19 @@
 #include "resources.h"
 #include "view.h"
 #include "winapp.h"
+#include "windowsystem.h"
 
 #include "caption.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+END_MESSAGE_MAP()
+
+CFrameWnd::CFrameWnd() = default;
+
+CFrameWnd::~CFrameWnd() = default;
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, uint32_t dwDefaultStyle, CWnd* pParentWnd,
                           CCreateContext* pContext) {
@@ -36,6 +45,11 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, uint32_t dwDefaultStyle, CWnd* pPare
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CFrameWnd::CreateFrameWidget(const CREATESTRUCT& cs, UINT nIDResource) {
+    CWindowSystem* pSystem = AfxGetWindowSystem();
+    return !pSystem || pSystem->CreateFrameWindow(this, cs, nIDResource);
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
@@ -69,6 +83,11 @@ CView* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
     return pView;
 }
 
+void CFrameWnd::AttachClientWidget(CView* pView) {
+    if (CWindowSystem* pSystem = AfxGetWindowSystem(); pSystem && m_hWnd && pView->m_hWnd)
+        pSystem->AttachClientWindow(this, pView);
+}
+
 CDocument* CFrameWnd::GetActiveDocument() const {
     return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
 }
@@ -82,6 +101,16 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
     if (bMakeVisible)
         ActivateFrame();
     OnUpdateFrameTitle(true);
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow) {
+    if (nCmdShow == -1) {
+        CWinApp* pApp = AfxGetApp();
+        nCmdShow = pApp ? pApp->m_nCmdShow : SW_SHOWNORMAL;
+    }
+    ShowWindow(nCmdShow);
+    if (CWindowSystem* pSystem = AfxGetWindowSystem(); pSystem && m_hWnd)
+        pSystem->BringWindowToTop(m_hWnd);
 }
 
 void CFrameWnd::OnUpdateFrameTitle(bool bAddToTitle) {
@@ -162,6 +191,21 @@ void CFrameWnd::AddControlBar(CControlBar* pBar) {
 void CFrameWnd::OnIdleUpdateCmdUI() {
     for (CControlBar* pBar : m_listControlBars)
         pBar->OnUpdateCmdUI(this);
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI) {
+    CWindowSystem* pSystem = AfxGetWindowSystem();
+    pCmdUI->Enable(pSystem && pSystem->IsKeyLocked(pCmdUI->m_nID));
+}
+
+void CFrameWnd::DestroyWindow() {
+    if (m_bDestroying)
+        return;
+    m_bDestroying = true;
+    if (CWindowSystem* pSystem = AfxGetWindowSystem(); pSystem && m_hWnd)
+        pSystem->DestroyWindow(m_hWnd); // ends in OnNcDestroy
+    else
+        OnNcDestroy();
 }
 
 void CFrameWnd::OnClose() {

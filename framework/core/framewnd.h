@@ -63,8 +63,6 @@ public:
     CControlBar* GetMessageBar() const;
 
     void AddControlBar(CControlBar* pBar);
-    // Puts a bar's widget in the dock at the edge its style names.
-    void DockControlBarWidget(GtkWidget* pBar, uint32_t dwBarStyle);
     // Brings every control bar's items up to date.
     void OnIdleUpdateCmdUI();
 
@@ -82,8 +80,8 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
-    // Makes the top-level window, its menu bar and accelerators; false on
-    // failure.
+    // Makes the top-level window, its menu bar and accelerators through the
+    // window system (none without one); false on failure.
     virtual BOOL CreateFrameWidget(const CREATESTRUCT& cs, UINT nIDResource);
     virtual void OnNcDestroy();
 
@@ -98,6 +96,8 @@ private:
     CView* m_pViewActive = nullptr;
     std::unique_ptr<CView> m_pView; // the client view, owned by the frame
     std::vector<CControlBar*> m_listControlBars;
-    std::unique_ptr<CFrameWndPeer> m_pPeer; // widgets of the user-interface layer
+    // The widgets of the window (menu bar, docks), kept by the user-interface
+    // layer's CFrameWndPeer; none without a window system.
+    std::unique_ptr<CWndPeer> m_pPeer;
     bool m_bDestroying = false;
 };

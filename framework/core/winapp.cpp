@@ -6,8 +6,7 @@
 #include "framewnd.h"
 #include "resources.h"
 #include "view.h"
-
-#include <glib.h>
+#include "windowsystem.h"
 
 namespace {
 CWinApp* g_pApp = nullptr;
@@ -33,6 +32,17 @@ CWinApp::~CWinApp() {
 
 BOOL CWinApp::InitInstance() {
     return TRUE;
+}
+
+int CWinApp::Run() {
+    if (CWindowSystem* pSystem = AfxGetWindowSystem(); pSystem && m_pMainWnd)
+        pSystem->RunEventLoop();
+    return ExitInstance();
+}
+
+void CWinApp::OnMainWindowDestroyed() {
+    if (CWindowSystem* pSystem = AfxGetWindowSystem())
+        pSystem->QuitEventLoop();
 }
 
 int CWinApp::ExitInstance() {
@@ -104,6 +114,22 @@ void CWinApp::AddToRecentFileList(std::string_view pathName) {
         m_pRecentFileList->Add(pathName);
 }
 
+BOOL CWinApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, bool bOpenFileDialog,
+                               CDocTemplate* pTemplate) {
+    (void)pTemplate; // the one document type has no extension of its own
+    CWindowSystem* pSystem = AfxGetWindowSystem();
+    if (!pSystem)
+        return FALSE;
+    HWND hOwner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    return pSystem->PromptFileName(fileName, AfxLoadString(nIDSTitle), bOpenFileDialog, hOwner) &&
+           !fileName.empty();
+}
+
+void CWinApp::OnFilePrintSetup() {
+    if (CWindowSystem* pSystem = AfxGetWindowSystem())
+        pSystem->PrintSetup(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr);
+}
+
 void CWinApp::OnFileNew() {
     if (!m_templates.empty())
         m_templates.front()->OpenDocumentFile(nullptr);
@@ -133,8 +159,7 @@ std::string CWinApp::GetInfoText(CInfoRequest request) const {
             text += notice + "\n";
         return text;
     }
-    return "用法：" + std::string(g_get_prgname() ? g_get_prgname() : "trelvane") + " [文件]\n" +
-           field("ProductName") + " " + version +
+    return "用法：" + m_pszExeName + " [文件]\n" + field("ProductName") + " " + version +
            "\n\n  文件         作为文档打开的文件；不给出时新建文档\n"
            "  --help       显示本帮助并退出\n"
            "  --version    显示版本信息并退出\n";

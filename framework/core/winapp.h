@@ -25,6 +25,7 @@ public:
     ~CWinApp() override;
 
     std::string m_pszAppName;
+    std::string m_pszExeName = "trelvane"; // the program's name on the command line
     std::string m_pszRegistryKey;
     CFrameWnd* m_pMainWnd = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
@@ -35,7 +36,8 @@ public:
     virtual BOOL InitInstance();
     // Writes the profile; returns the exit status.
     virtual int ExitInstance();
-    // Runs the event loop until the main window has gone.
+    // Runs the window system's event loop until the main window has gone,
+    // then ExitInstance.
     virtual int Run();
 
     void SetRegistryKey(std::string_view key);
@@ -75,6 +77,3 @@ protected:
 };
 
 CWinApp* AfxGetApp();
-
-// Runs the application object: initialisation, event loop, exit status.
-int AfxWinMain(int argc, char** argv);

@@ -1,8 +1,23 @@
 #include "wnd.h"
 
 #include "framewnd.h"
+#include "windowsystem.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+namespace {
+CWindowSystem* g_pWindowSystem = nullptr;
+} // namespace
+
+CWindowSystem* AfxGetWindowSystem() {
+    return g_pWindowSystem;
+}
+
+void AfxSetWindowSystem(CWindowSystem* pSystem) {
+    g_pWindowSystem = pSystem;
+}
+
+CWnd::~CWnd() = default;
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
     (void)cs;
@@ -20,4 +35,20 @@ CFrameWnd* CWnd::GetParentFrame() const {
             return pFrame;
     }
     return nullptr;
+}
+
+void CWnd::ShowWindow(int nCmdShow) {
+    if (CWindowSystem* pSystem = AfxGetWindowSystem(); pSystem && m_hWnd)
+        pSystem->ShowWindow(m_hWnd, nCmdShow);
+}
+
+void CWnd::UpdateWindow() {
+    if (CWindowSystem* pSystem = AfxGetWindowSystem(); pSystem && m_hWnd)
+        pSystem->UpdateWindow(m_hWnd);
+}
+
+void CWnd::SetWindowText(std::string_view text) {
+    m_strWindowText = text;
+    if (CWindowSystem* pSystem = AfxGetWindowSystem(); pSystem && m_hWnd)
+        pSystem->SetWindowText(m_hWnd, m_strWindowText);
 }

@@ -1,5 +1,6 @@
 // A window or control: a command target with a widget behind it. The
-// widget side lives in the user-interface layer; this header names it only.
+// widget is made and driven by the window system (see windowsystem.h);
+// here it is only an opaque handle.
 #pragma once
 
 #include "cmdtarget.h"
@@ -7,9 +8,18 @@
 #include <string>
 #include <string_view>
 
-typedef struct _GtkWidget GtkWidget;
-
 class CFrameWnd;
+
+// The widget behind a window. Only the user-interface layer knows what it
+// is; everything above it passes the handle on unopened.
+struct CNativeWidget;
+using HWND = CNativeWidget*;
+
+// What the user-interface layer keeps for a window besides its widget.
+class CWndPeer {
+public:
+    virtual ~CWndPeer() = default;
+};
 
 struct CREATESTRUCT {
     uint32_t style = 0;
@@ -31,7 +41,7 @@ public:
     CWnd& operator=(const CWnd&) = delete;
     ~CWnd() override;
 
-    GtkWidget* m_hWnd = nullptr; // owned by the widget tree it is part of
+    HWND m_hWnd = nullptr; // owned by the widget tree it is part of
     CWnd* m_pParentWnd = nullptr;
     UINT m_nID = 0;
 
@@ -43,6 +53,8 @@ public:
     CFrameWnd* GetParentFrame() const;
     UINT GetDlgCtrlID() const { return m_nID; }
 
+    // These act on the widget when there is one; SetWindowText keeps the
+    // text in any case.
     void ShowWindow(int nCmdShow);
     void UpdateWindow();
     void SetWindowText(std::string_view text);

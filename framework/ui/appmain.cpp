@@ -1,5 +1,5 @@
 // The program's entry point: runs the one application object.
-#include "../core/winapp.h"
+#include "winmain.h"
 
 int main(int argc, char** argv) {
     return AfxWinMain(argc, argv);

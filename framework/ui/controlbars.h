@@ -6,6 +6,8 @@
 
 #include <vector>
 
+typedef struct _GtkWidget GtkWidget;
+
 class CFrameWnd;
 
 // Toolbar control style and rebar band styles.

@@ -1,10 +1,10 @@
 #include "dialog.h"
 
 #include "../core/framewnd.h"
-#include "../core/gptr.h"
 #include "../core/resources.h"
 #include "../core/winapp.h"
 #include "dialogtemplate.h"
+#include "widget.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
@@ -60,7 +60,7 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDHelp(nIDTemplate) {
 
 CDialog::~CDialog() {
     if (m_hWnd)
-        gtk_widget_destroy(m_hWnd);
+        gtk_widget_destroy(AfxGetWidget(m_hWnd));
 }
 
 int CDialog::DoModal() {
@@ -75,18 +75,19 @@ int CDialog::DoModal() {
     if (!pOwner && AfxGetApp())
         pOwner = AfxGetApp()->m_pMainWnd;
 
-    m_hWnd = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    GtkWindow* window = GTK_WINDOW(m_hWnd);
+    GtkWidget* toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    m_hWnd = AfxGetHandle(toplevel);
+    GtkWindow* window = GTK_WINDOW(toplevel);
     gtk_window_set_title(window, std::string(pRes->caption).c_str());
     gtk_window_set_modal(window, TRUE);
     gtk_window_set_resizable(window, FALSE);
     gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
-    if (pOwner && pOwner->m_hWnd && GTK_IS_WINDOW(pOwner->m_hWnd)) {
-        gtk_window_set_transient_for(window, GTK_WINDOW(pOwner->m_hWnd));
+    GtkWidget* owner = pOwner ? AfxGetWidget(pOwner->m_hWnd) : nullptr;
+    if (owner && GTK_IS_WINDOW(owner)) {
+        gtk_window_set_transient_for(window, GTK_WINDOW(owner));
         gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
+        gtk_window_set_icon(window, gtk_window_get_icon(GTK_WINDOW(owner)));
     }
-    if (pOwner && pOwner->m_hWnd && GTK_IS_WINDOW(pOwner->m_hWnd))
-        gtk_window_set_icon(window, gtk_window_get_icon(GTK_WINDOW(pOwner->m_hWnd)));
 
     GtkWidget* content = AfxBuildDialogContent(*pRes, peer.controls);
     gtk_container_add(GTK_CONTAINER(window), content);
@@ -96,8 +97,8 @@ int CDialog::DoModal() {
         if (GTK_IS_ENTRY(widget))
             g_signal_connect(widget, "activate", G_CALLBACK(CDialogPeer::OnEntryActivate), &peer);
     }
-    g_signal_connect(m_hWnd, "delete-event", G_CALLBACK(CDialogPeer::OnDelete), &peer);
-    g_signal_connect(m_hWnd, "key-press-event", G_CALLBACK(CDialogPeer::OnKeyPress), &peer);
+    g_signal_connect(toplevel, "delete-event", G_CALLBACK(CDialogPeer::OnDelete), &peer);
+    g_signal_connect(toplevel, "key-press-event", G_CALLBACK(CDialogPeer::OnKeyPress), &peer);
 
     if (peer.controls.pDefaultButton) {
         gtk_window_set_default(window, peer.controls.pDefaultButton);
@@ -105,13 +106,13 @@ int CDialog::DoModal() {
     gtk_widget_show(content);
     OnInitDialog();
     if (!peer.bEnded) {
-        gtk_widget_show(m_hWnd);
+        gtk_widget_show(toplevel);
         peer.pLoop = g_main_loop_new(nullptr, FALSE);
         g_main_loop_run(peer.pLoop);
         g_main_loop_unref(peer.pLoop);
         peer.pLoop = nullptr;
     }
-    gtk_widget_destroy(m_hWnd);
+    gtk_widget_destroy(toplevel);
     m_hWnd = nullptr;
     const int nResult = peer.nResult;
     m_pPeer.reset();

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+typedef struct _GtkWidget GtkWidget;
+
 class CDataExchange {
 public:
     explicit CDataExchange(bool bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate) {}

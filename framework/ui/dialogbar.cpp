@@ -2,6 +2,7 @@
 #include "../core/resources.h"
 #include "controlbars.h"
 #include "dialogtemplate.h"
+#include "widget.h"
 
 IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
 
@@ -11,7 +12,7 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, uint32_t nStyle, UIN
     if (!pFrame)
         return FALSE;
     CDialogControls controls;
-    m_hWnd = AfxBuildDialogContent(*pRes, controls);
+    m_hWnd = AfxGetHandle(AfxBuildDialogContent(*pRes, controls));
     // The bar shows itself once its controls exist.
     DockInFrame(pFrame, m_hWnd, true);
     return TRUE;

@@ -1,6 +1,6 @@
 #include "dialogtemplate.h"
 
-#include "../core/gptr.h"
+#include "gobjectptr.h"
 #include "icon.h"
 
 #include <string>

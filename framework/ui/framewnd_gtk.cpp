@@ -3,56 +3,58 @@
 #include "framewnd_peer.h"
 
 #include "../core/controlbar.h"
-#include "../core/gptr.h"
 #include "../core/view.h"
-#include "../core/winapp.h"
+#include "gobjectptr.h"
 #include "icon.h"
 #include "idle.h"
 #include "menu.h"
+#include "widget.h"
+#include "windowsystem_gtk.h"
 
 #include <gdk/gdkkeysyms.h>
 
-CFrameWnd::CFrameWnd() : m_pPeer(std::make_unique<CFrameWndPeer>(this)) {}
-
-CFrameWnd::~CFrameWnd() = default;
+CFrameWndPeer* CFrameWndPeer::Of(CFrameWnd* pFrame) {
+    return static_cast<CFrameWndPeer*>(pFrame->m_pPeer.get());
+}
 
 GtkWidget* CFrameWndPeer::DockFor(uint32_t dwBarStyle) const {
     return (dwBarStyle & CBRS_ALIGN_BOTTOM) ? pBottomDock : pTopDock;
 }
 
-void CFrameWnd::DockControlBarWidget(GtkWidget* pBar, uint32_t dwBarStyle) {
-    if (m_pPeer->pTopDock)
-        gtk_box_pack_start(GTK_BOX(m_pPeer->DockFor(dwBarStyle)), pBar, FALSE, FALSE, 0);
+void CGtkWindowSystem::DockControlBar(CFrameWnd* pFrame, HWND hBar, uint32_t dwBarStyle,
+                                      bool bVisible) {
+    GtkWidget* bar = AfxGetWidget(hBar);
+    if (CFrameWndPeer* pPeer = CFrameWndPeer::Of(pFrame); pPeer && pPeer->pTopDock)
+        gtk_box_pack_start(GTK_BOX(pPeer->DockFor(dwBarStyle)), bar, FALSE, FALSE, 0);
+    gtk_widget_set_visible(bar, bVisible);
 }
 
-BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
-END_MESSAGE_MAP()
-
-void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI) {
+bool CGtkWindowSystem::IsKeyLocked(UINT nIndicatorID) {
     GdkDisplay* display = gdk_display_get_default();
-    if (!display) {
-        pCmdUI->Enable(false);
-        return;
-    }
+    if (!display)
+        return false;
     GdkKeymap* keymap = gdk_keymap_get_for_display(display);
-    switch (pCmdUI->m_nID) {
+    switch (nIndicatorID) {
     case ID_INDICATOR_CAPS:
-        pCmdUI->Enable(gdk_keymap_get_caps_lock_state(keymap));
-        break;
+        return gdk_keymap_get_caps_lock_state(keymap);
     case ID_INDICATOR_NUM:
-        pCmdUI->Enable(gdk_keymap_get_num_lock_state(keymap));
-        break;
+        return gdk_keymap_get_num_lock_state(keymap);
     default:
-        pCmdUI->Enable(gdk_keymap_get_scroll_lock_state(keymap));
-        break;
+        return gdk_keymap_get_scroll_lock_state(keymap);
     }
 }
 
-BOOL CFrameWnd::CreateFrameWidget(const CREATESTRUCT& cs, UINT nIDResource) {
-    CFrameWndPeer& peer = *m_pPeer;
-    m_hWnd = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    GtkWindow* window = GTK_WINDOW(m_hWnd);
+bool CGtkWindowSystem::CreateFrameWindow(CFrameWnd* pFrame, const CREATESTRUCT& cs,
+                                         UINT nIDResource) {
+    return CFrameWndPeer::Create(pFrame, cs, nIDResource);
+}
+
+bool CFrameWndPeer::Create(CFrameWnd* pFrame, const CREATESTRUCT& cs, UINT nIDResource) {
+    pFrame->m_pPeer = std::make_unique<CFrameWndPeer>(pFrame);
+    CFrameWndPeer& peer = *Of(pFrame);
+    GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    pFrame->m_hWnd = AfxGetHandle(widget);
+    GtkWindow* window = GTK_WINDOW(widget);
     gtk_window_set_title(window, cs.lpszName.c_str());
     if (cs.cx > 0 && cs.cy > 0)
         gtk_window_set_default_size(window, cs.cx, cs.cy);
@@ -65,7 +67,7 @@ BOOL CFrameWnd::CreateFrameWidget(const CREATESTRUCT& cs, UINT nIDResource) {
     gtk_container_add(GTK_CONTAINER(window), peer.pBox);
     const CResourceModule& res = AfxGetResourceHandle();
     if (const CMenuResource* pMenu = res.FindMenu(nIDResource)) {
-        peer.pMenuBar = AfxBuildMenuBar(*pMenu, this);
+        peer.pMenuBar = AfxBuildMenuBar(*pMenu, pFrame);
         gtk_box_pack_start(GTK_BOX(peer.pBox), peer.pMenuBar, FALSE, FALSE, 0);
     }
     peer.pTopDock = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -74,40 +76,22 @@ BOOL CFrameWnd::CreateFrameWidget(const CREATESTRUCT& cs, UINT nIDResource) {
     gtk_box_pack_end(GTK_BOX(peer.pBox), peer.pBottomDock, FALSE, FALSE, 0);
     peer.pAccel = res.FindAccelerators(nIDResource);
 
-    g_signal_connect(m_hWnd, "delete-event", G_CALLBACK(CFrameWndPeer::OnDeleteEvent), &peer);
+    g_signal_connect(widget, "delete-event", G_CALLBACK(CFrameWndPeer::OnDeleteEvent), &peer);
     // Told once the window and its children are gone, so none of them can
     // still call into the frame.
-    g_object_weak_ref(G_OBJECT(m_hWnd), &CFrameWndPeer::OnWindowGone, &peer);
-    g_signal_connect(m_hWnd, "key-press-event", G_CALLBACK(CFrameWndPeer::OnKeyPress), &peer);
+    g_object_weak_ref(G_OBJECT(widget), &CFrameWndPeer::OnWindowGone, &peer);
+    g_signal_connect(widget, "key-press-event", G_CALLBACK(CFrameWndPeer::OnKeyPress), &peer);
     gtk_widget_show_all(peer.pBox);
-    return TRUE;
+    return true;
 }
 
-void CFrameWnd::AttachClientWidget(CView* pView) {
-    if (!m_pPeer->pBox || !pView->m_hWnd)
+void CGtkWindowSystem::AttachClientWindow(CFrameWnd* pFrame, CView* pView) {
+    CFrameWndPeer* pPeer = CFrameWndPeer::Of(pFrame);
+    if (!pPeer || !pPeer->pBox)
         return;
-    gtk_box_pack_start(GTK_BOX(m_pPeer->pBox), pView->m_hWnd, TRUE, TRUE, 0);
-    gtk_widget_show(pView->m_hWnd);
-}
-
-void CFrameWnd::ActivateFrame(int nCmdShow) {
-    if (nCmdShow == -1) {
-        CWinApp* pApp = AfxGetApp();
-        nCmdShow = pApp ? pApp->m_nCmdShow : SW_SHOWNORMAL;
-    }
-    ShowWindow(nCmdShow);
-    if (m_hWnd && GTK_IS_WINDOW(m_hWnd))
-        gtk_window_present(GTK_WINDOW(m_hWnd));
-}
-
-void CFrameWnd::DestroyWindow() {
-    if (m_bDestroying)
-        return;
-    m_bDestroying = true;
-    if (m_hWnd)
-        gtk_widget_destroy(m_hWnd); // "destroy" ends in OnNcDestroy
-    else
-        OnNcDestroy();
+    GtkWidget* client = AfxGetWidget(pView->m_hWnd);
+    gtk_box_pack_start(GTK_BOX(pPeer->pBox), client, TRUE, TRUE, 0);
+    gtk_widget_show(client);
 }
 
 gboolean CFrameWndPeer::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {

@@ -7,7 +7,7 @@
 #include <gtk/gtk.h>
 #include <vector>
 
-struct CFrameWndPeer {
+struct CFrameWndPeer : CWndPeer {
     explicit CFrameWndPeer(CFrameWnd* p) : pFrame(p) {}
     CFrameWnd* pFrame;
     GtkWidget* pBox = nullptr; // menu bar, top dock, client, bottom dock
@@ -15,6 +15,11 @@ struct CFrameWndPeer {
     GtkWidget* pTopDock = nullptr;
     GtkWidget* pBottomDock = nullptr;
     const CAccelResource* pAccel = nullptr;
+
+    // The peer of a frame whose window has been made, else null.
+    static CFrameWndPeer* Of(CFrameWnd* pFrame);
+    // Makes the frame's window and its peer.
+    static bool Create(CFrameWnd* pFrame, const CREATESTRUCT& cs, UINT nIDResource);
 
     // The dock a bar with this style belongs in.
     GtkWidget* DockFor(uint32_t dwBarStyle) const;

@@ -2,11 +2,12 @@
 
 #include "../core/afxres.h"
 #include "../core/framewnd.h"
-#include "../core/gptr.h"
 #include "../core/messagebox.h"
 #include "errorpages.h"
+#include "gobjectptr.h"
 #include "idle.h"
 #include "webcontext.h"
+#include "widget.h"
 
 #include <map>
 #include <webkit2/webkit2.h>
@@ -312,7 +313,7 @@ BOOL CHtmlView::CreateWidget() {
     GtkWidget* widget = webkit_web_view_new_with_context(AfxGetWebContext());
     if (!widget)
         return FALSE;
-    m_hWnd = widget;
+    m_hWnd = AfxGetHandle(widget);
     // Without a compositing manager the X server does not keep what a
     // closed menu covered; composited pages would then leave holes until
     // they next change, so such desktops get pages painted directly.
@@ -403,7 +404,7 @@ bool CHtmlView::TakesKeyFor(UINT nID) const {
     // The engine binds the cut, copy and paste keys itself (undo it does
     // not); keys it binds reach it in the order they were typed.
     const bool bBound = nID == ID_EDIT_CUT || nID == ID_EDIT_COPY || nID == ID_EDIT_PASTE;
-    return bBound && m_hWnd && gtk_widget_has_focus(m_hWnd);
+    return bBound && m_hWnd && gtk_widget_has_focus(AfxGetWidget(m_hWnd));
 }
 
 void CHtmlView::OnUpdateEditCommand(CCmdUI* pCmdUI) {

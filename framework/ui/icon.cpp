@@ -1,7 +1,7 @@
 #include "icon.h"
 
-#include "../core/gptr.h"
 #include "../core/resources.h"
+#include "gobjectptr.h"
 
 GdkPixbuf* AfxLoadIcon(UINT nID, int size) {
     const CIconResource* pIcon = AfxGetResourceHandle().FindIcon(nID);

@@ -4,6 +4,7 @@
 #include "../core/framewnd.h"
 #include "../core/messagebox.h"
 #include "../core/winapp.h"
+#include "widget.h"
 
 #include <gtk/gtk.h>
 #include <string>
@@ -30,8 +31,8 @@ int ShowMessageDialog(std::string_view caption, std::string_view text, UINT nTyp
     }
     GtkWindow* parent = nullptr;
     if (CWinApp* pApp = AfxGetApp(); pApp && pApp->m_pMainWnd && pApp->m_pMainWnd->m_hWnd &&
-                                     gtk_widget_get_visible(pApp->m_pMainWnd->m_hWnd))
-        parent = GTK_WINDOW(pApp->m_pMainWnd->m_hWnd);
+                                     gtk_widget_get_visible(AfxGetWidget(pApp->m_pMainWnd->m_hWnd)))
+        parent = GTK_WINDOW(AfxGetWidget(pApp->m_pMainWnd->m_hWnd));
 
     const std::string message(text);
     GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,

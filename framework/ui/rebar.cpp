@@ -1,6 +1,7 @@
 #include "../core/framewnd.h"
-#include "../core/gptr.h"
 #include "controlbars.h"
+#include "gobjectptr.h"
+#include "widget.h"
 
 #include <gtk/gtk.h>
 
@@ -42,10 +43,11 @@ BOOL CReBar::Create(CWnd* pParentWnd, uint32_t dwCtrlStyle, uint32_t dwStyle, UI
     CFrameWnd* pFrame = AttachToFrame(pParentWnd, dwStyle, nID);
     if (!pFrame)
         return FALSE;
-    m_hWnd = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
-    gtk_style_context_add_class(gtk_widget_get_style_context(m_hWnd), "toolbar");
+    GtkWidget* rebar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    m_hWnd = AfxGetHandle(rebar);
+    gtk_style_context_add_class(gtk_widget_get_style_context(rebar), "toolbar");
     if (dwCtrlStyle & RBS_BANDBORDERS)
-        gtk_style_context_add_class(gtk_widget_get_style_context(m_hWnd), "frame");
+        gtk_style_context_add_class(gtk_widget_get_style_context(rebar), "frame");
     DockInFrame(pFrame, m_hWnd, (dwStyle & WS_VISIBLE) != 0);
     return TRUE;
 }
@@ -55,7 +57,7 @@ BOOL CReBar::AddBar(CControlBar* pBar, const char* pszText, void* pbmp, uint32_t
     if (!m_hWnd || !pBar || !pBar->m_hWnd)
         return FALSE;
     // Take the bar out of its dock and into a band of its own.
-    auto bar = CGObjectPtr<GtkWidget>(GTK_WIDGET(g_object_ref(pBar->m_hWnd)));
+    auto bar = CGObjectPtr<GtkWidget>(GTK_WIDGET(g_object_ref(AfxGetWidget(pBar->m_hWnd))));
     if (GtkWidget* parent = gtk_widget_get_parent(bar.get()))
         gtk_container_remove(GTK_CONTAINER(parent), bar.get());
     GtkWidget* content = bar.get();
@@ -69,7 +71,7 @@ BOOL CReBar::AddBar(CControlBar* pBar, const char* pszText, void* pbmp, uint32_t
     // Bands after the first sit in the second half of a paned, so the user
     // can drag the boundary between neighbouring bands.
     if (m_bands.empty()) {
-        gtk_box_pack_start(GTK_BOX(m_hWnd), band, TRUE, TRUE, 0);
+        gtk_box_pack_start(GTK_BOX(AfxGetWidget(m_hWnd)), band, TRUE, TRUE, 0);
     } else {
         GtkWidget* previous = gtk_widget_get_parent(m_pLastBand);
         auto keep = CGObjectPtr<GtkWidget>(GTK_WIDGET(g_object_ref(m_pLastBand)));
@@ -85,6 +87,6 @@ BOOL CReBar::AddBar(CControlBar* pBar, const char* pszText, void* pbmp, uint32_t
     }
     m_pLastBand = band;
     m_bands.push_back(pBar);
-    gtk_widget_show(pBar->m_hWnd);
+    gtk_widget_show(AfxGetWidget(pBar->m_hWnd));
     return TRUE;
 }

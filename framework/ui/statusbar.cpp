@@ -2,6 +2,7 @@
 #include "../core/resources.h"
 #include "controlbars.h"
 #include "idle.h"
+#include "widget.h"
 
 #include <gtk/gtk.h>
 
@@ -35,27 +36,29 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, uint32_t dwStyle, UINT nID) {
     CFrameWnd* pFrame = AttachToFrame(pParentWnd, dwStyle, nID);
     if (!pFrame)
         return FALSE;
-    m_hWnd = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
-    gtk_style_context_add_class(gtk_widget_get_style_context(m_hWnd), "statusbar");
-    gtk_widget_set_margin_start(m_hWnd, 4);
-    gtk_widget_set_margin_end(m_hWnd, 16);
-    gtk_widget_set_margin_top(m_hWnd, 2);
-    gtk_widget_set_margin_bottom(m_hWnd, 2);
+    GtkWidget* panes = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
+    m_hWnd = AfxGetHandle(panes);
+    gtk_style_context_add_class(gtk_widget_get_style_context(panes), "statusbar");
+    gtk_widget_set_margin_start(panes, 4);
+    gtk_widget_set_margin_end(panes, 16);
+    gtk_widget_set_margin_top(panes, 2);
+    gtk_widget_set_margin_bottom(panes, 2);
     GtkWidget* top = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_start(GTK_BOX(top), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
                        0);
-    gtk_box_pack_start(GTK_BOX(top), m_hWnd, FALSE, FALSE, 0);
-    gtk_widget_show(m_hWnd);
+    gtk_box_pack_start(GTK_BOX(top), panes, FALSE, FALSE, 0);
+    gtk_widget_show(panes);
     if (GdkDisplay* display = gdk_display_get_default())
         g_signal_connect_object(gdk_keymap_get_for_display(display), "state-changed",
-                                G_CALLBACK(OnKeymapStateChanged), m_hWnd, GConnectFlags(0));
-    DockInFrame(pFrame, top, (dwStyle & WS_VISIBLE) != 0);
+                                G_CALLBACK(OnKeymapStateChanged), panes, GConnectFlags(0));
+    DockInFrame(pFrame, AfxGetHandle(top), (dwStyle & WS_VISIBLE) != 0);
     return TRUE;
 }
 
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
     if (!m_hWnd)
         return FALSE;
+    GtkWidget* panes = AfxGetWidget(m_hWnd);
     for (int i = 0; i < nIDCount; ++i) {
         const UINT nID = lpIDArray[i];
         std::string text = nID == ID_SEPARATOR ? std::string() : AfxLoadString(nID);
@@ -67,7 +70,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
             gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
             gtk_label_set_width_chars(GTK_LABEL(label), 10);
             gtk_label_set_text(GTK_LABEL(label), AfxLoadString(AFX_IDS_IDLEMESSAGE).c_str());
-            gtk_box_pack_start(GTK_BOX(m_hWnd), label, TRUE, TRUE, 0);
+            gtk_box_pack_start(GTK_BOX(panes), label, TRUE, TRUE, 0);
         } else {
             // Wide enough for its text, so panes do not jump as locks change.
             gtk_label_set_width_chars(GTK_LABEL(label),
@@ -76,11 +79,11 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
             GtkWidget* frame = gtk_frame_new(nullptr);
             gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
             gtk_container_add(GTK_CONTAINER(frame), label);
-            gtk_box_pack_start(GTK_BOX(m_hWnd), frame, FALSE, FALSE, 0);
+            gtk_box_pack_start(GTK_BOX(panes), frame, FALSE, FALSE, 0);
         }
         m_panes.push_back({nID, std::move(text), label});
     }
-    gtk_widget_show_all(m_hWnd);
+    gtk_widget_show_all(panes);
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 #include "../core/resources.h"
 #include "controlbars.h"
 #include "idle.h"
+#include "widget.h"
 
 #include <gtk/gtk.h>
 
@@ -57,16 +58,17 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, uint32_t dwCtrlStyle, uint32_t dwStyle
     CFrameWnd* pFrame = AttachToFrame(pParentWnd, dwStyle, nID);
     if (!pFrame)
         return FALSE;
-    m_hWnd = gtk_toolbar_new();
-    gtk_toolbar_set_style(GTK_TOOLBAR(m_hWnd), GTK_TOOLBAR_ICONS);
-    gtk_toolbar_set_icon_size(GTK_TOOLBAR(m_hWnd), GTK_ICON_SIZE_SMALL_TOOLBAR);
-    gtk_toolbar_set_show_arrow(GTK_TOOLBAR(m_hWnd), FALSE);
+    GtkWidget* toolbar = gtk_toolbar_new();
+    m_hWnd = AfxGetHandle(toolbar);
+    gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), GTK_TOOLBAR_ICONS);
+    gtk_toolbar_set_icon_size(GTK_TOOLBAR(toolbar), GTK_ICON_SIZE_SMALL_TOOLBAR);
+    gtk_toolbar_set_show_arrow(GTK_TOOLBAR(toolbar), FALSE);
     if (!(dwCtrlStyle & TBSTYLE_FLAT))
-        gtk_style_context_add_class(gtk_widget_get_style_context(m_hWnd), "raised");
-    gtk_widget_set_margin_start(m_hWnd, rcBorders.left);
-    gtk_widget_set_margin_top(m_hWnd, rcBorders.top);
-    gtk_widget_set_margin_end(m_hWnd, rcBorders.right);
-    gtk_widget_set_margin_bottom(m_hWnd, rcBorders.bottom);
+        gtk_style_context_add_class(gtk_widget_get_style_context(toolbar), "raised");
+    gtk_widget_set_margin_start(toolbar, rcBorders.left);
+    gtk_widget_set_margin_top(toolbar, rcBorders.top);
+    gtk_widget_set_margin_end(toolbar, rcBorders.right);
+    gtk_widget_set_margin_bottom(toolbar, rcBorders.bottom);
     DockInFrame(pFrame, m_hWnd, (dwStyle & WS_VISIBLE) != 0);
     return TRUE;
 }
@@ -97,7 +99,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
             g_signal_connect(inner, "leave-notify-event", G_CALLBACK(OnButtonLeave), this);
             m_buttons.emplace_back(nID, GTK_WIDGET(item));
         }
-        gtk_toolbar_insert(GTK_TOOLBAR(m_hWnd), item, -1);
+        gtk_toolbar_insert(GTK_TOOLBAR(AfxGetWidget(m_hWnd)), item, -1);
         gtk_widget_show_all(GTK_WIDGET(item));
     }
     SetBarStyle(m_dwStyle);

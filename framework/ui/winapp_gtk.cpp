@@ -1,32 +1,28 @@
 // The user-interface side of the application: the event loop, the file
 // dialogs and print setup.
 #include "../core/afxres.h"
-#include "../core/doctemplate.h"
-#include "../core/framewnd.h"
-#include "../core/gptr.h"
 #include "../core/resources.h"
 #include "../core/winapp.h"
+#include "gobjectptr.h"
 #include "idle.h"
 #include "messagebox_gtk.h"
+#include "widget.h"
+#include "windowsystem_gtk.h"
+#include "winmain.h"
 
-#include <gtk/gtk.h>
-
-int CWinApp::Run() {
-    if (m_pMainWnd)
-        gtk_main();
-    return ExitInstance();
+void CGtkWindowSystem::RunEventLoop() {
+    gtk_main();
 }
 
-void CWinApp::OnMainWindowDestroyed() {
+void CGtkWindowSystem::QuitEventLoop() {
     if (gtk_main_level() > 0)
         gtk_main_quit();
 }
 
-BOOL CWinApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, bool bOpenFileDialog,
-                               CDocTemplate* pTemplate) {
-    (void)pTemplate;
-    GtkWindow* parent = m_pMainWnd && m_pMainWnd->m_hWnd ? GTK_WINDOW(m_pMainWnd->m_hWnd) : nullptr;
-    const std::string title = AfxLoadString(nIDSTitle);
+bool CGtkWindowSystem::PromptFileName(std::string& fileName, std::string_view titleText,
+                                      bool bOpenFileDialog, HWND hOwner) {
+    GtkWindow* parent = hOwner ? GTK_WINDOW(AfxGetWidget(hOwner)) : nullptr;
+    const std::string title(titleText);
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
         title.c_str(), parent,
         bOpenFileDialog ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE, "取消",
@@ -53,11 +49,11 @@ BOOL CWinApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, bool bOpen
             fileName = name.get();
     }
     gtk_widget_destroy(dialog);
-    return bAccepted && !fileName.empty();
+    return bAccepted;
 }
 
-void CWinApp::OnFilePrintSetup() {
-    GtkWindow* parent = m_pMainWnd && m_pMainWnd->m_hWnd ? GTK_WINDOW(m_pMainWnd->m_hWnd) : nullptr;
+void CGtkWindowSystem::PrintSetup(HWND hOwner) {
+    GtkWindow* parent = hOwner ? GTK_WINDOW(AfxGetWidget(hOwner)) : nullptr;
     static CGObjectPtr<GtkPageSetup> s_pageSetup;
     s_pageSetup.reset(gtk_print_run_page_setup_dialog(parent, s_pageSetup.get(), nullptr));
 }
@@ -66,13 +62,15 @@ int AfxWinMain(int argc, char** argv) {
     CWinApp* pApp = AfxGetApp();
     if (!pApp)
         return 1;
-    g_set_prgname("trelvane");
+    g_set_prgname(pApp->m_pszExeName.c_str());
     if (const CInfoRequest request = AfxGetInfoRequest(argc, argv); request != CInfoRequest::None) {
         // Answered without a display.
         fputs(pApp->GetInfoText(request).c_str(), stdout);
         return 0;
     }
     gtk_init(&argc, &argv);
+    static CGtkWindowSystem s_windowSystem;
+    AfxSetWindowSystem(&s_windowSystem);
     pApp->m_argc = argc;
     pApp->m_argv = argv;
     AfxInstallGtkMessageBoxes();

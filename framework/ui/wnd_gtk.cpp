@@ -1,34 +1,39 @@
 // The widget side of CWnd.
-#include "../core/wnd.h"
+#include "widget.h"
+#include "windowsystem_gtk.h"
 
-#include <gtk/gtk.h>
+#include <string>
 
-CWnd::~CWnd() = default;
-
-void CWnd::ShowWindow(int nCmdShow) {
-    if (!m_hWnd)
-        return;
+void CGtkWindowSystem::ShowWindow(HWND hWnd, int nCmdShow) {
+    GtkWidget* widget = AfxGetWidget(hWnd);
     if (nCmdShow == SW_HIDE) {
-        gtk_widget_hide(m_hWnd);
+        gtk_widget_hide(widget);
         return;
     }
-    gtk_widget_show(m_hWnd);
-    if (GTK_IS_WINDOW(m_hWnd)) {
+    gtk_widget_show(widget);
+    if (GTK_IS_WINDOW(widget)) {
         if (nCmdShow == SW_SHOWMAXIMIZED)
-            gtk_window_maximize(GTK_WINDOW(m_hWnd));
+            gtk_window_maximize(GTK_WINDOW(widget));
         else if (nCmdShow == SW_SHOWMINIMIZED)
-            gtk_window_iconify(GTK_WINDOW(m_hWnd));
+            gtk_window_iconify(GTK_WINDOW(widget));
     }
 }
 
-void CWnd::UpdateWindow() {
+void CGtkWindowSystem::UpdateWindow(HWND hWnd) {
     // The widget is painted on the next frame of its clock.
-    if (m_hWnd)
-        gtk_widget_queue_draw(m_hWnd);
+    gtk_widget_queue_draw(AfxGetWidget(hWnd));
 }
 
-void CWnd::SetWindowText(std::string_view text) {
-    m_strWindowText = text;
-    if (m_hWnd && GTK_IS_WINDOW(m_hWnd))
-        gtk_window_set_title(GTK_WINDOW(m_hWnd), m_strWindowText.c_str());
+void CGtkWindowSystem::SetWindowText(HWND hWnd, std::string_view text) {
+    if (GtkWidget* widget = AfxGetWidget(hWnd); GTK_IS_WINDOW(widget))
+        gtk_window_set_title(GTK_WINDOW(widget), std::string(text).c_str());
+}
+
+void CGtkWindowSystem::BringWindowToTop(HWND hWnd) {
+    if (GtkWidget* widget = AfxGetWidget(hWnd); GTK_IS_WINDOW(widget))
+        gtk_window_present(GTK_WINDOW(widget));
+}
+
+void CGtkWindowSystem::DestroyWindow(HWND hWnd) {
+    gtk_widget_destroy(AfxGetWidget(hWnd));
 }

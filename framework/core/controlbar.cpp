@@ -1,8 +1,7 @@
-#include "../core/controlbar.h"
+#include "controlbar.h"
 
-#include "../core/framewnd.h"
-
-#include <gtk/gtk.h>
+#include "framewnd.h"
+#include "windowsystem.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
@@ -16,8 +15,8 @@ CFrameWnd* CControlBar::AttachToFrame(CWnd* pParentWnd, uint32_t dwStyle, UINT n
     return pFrame;
 }
 
-void CControlBar::DockInFrame(CFrameWnd* pFrame, GtkWidget* pDocked, bool bVisible) {
-    pFrame->DockControlBarWidget(pDocked, m_dwStyle);
-    gtk_widget_set_visible(pDocked, bVisible);
+void CControlBar::DockInFrame(CFrameWnd* pFrame, HWND hDocked, bool bVisible) {
+    if (CWindowSystem* pSystem = AfxGetWindowSystem(); pSystem && hDocked)
+        pSystem->DockControlBar(pFrame, hDocked, m_dwStyle, bVisible);
     pFrame->AddControlBar(this);
 }
