@@ -64,3 +64,7 @@ const CDestination* FindDestination(UINT nID) {
     auto it = std::ranges::find(kDestinations, nID, &CDestination::nID);
     return it == std::end(kDestinations) ? nullptr : &*it;
 }
+
+bool IsDestinationCommand(UINT nID) {
+    return FindDestination(nID) != nullptr;
+}

@@ -37,3 +37,6 @@ struct CDestination {
 // In menu order.
 std::span<const CDestination> TrelvaneDestinations();
 const CDestination* FindDestination(UINT nID);
+// Whether a row of the table has this command id: the view's command map
+// takes every such command, so a new row is a new command.
+bool IsDestinationCommand(UINT nID);

@@ -8,23 +8,23 @@
 
 IMPLEMENT_DYNCREATE(CTrelvaneView, CHtmlView)
 
+namespace {
+// The editing commands that keys and toolbar buttons run in the page.
+bool IsPageEditCommand(UINT nID) {
+    return nID == ID_EDIT_UNDO || nID == ID_EDIT_CUT || nID == ID_EDIT_COPY || nID == ID_EDIT_PASTE;
+}
+} // namespace
+
 BEGIN_MESSAGE_MAP(CTrelvaneView, CHtmlView)
 ON_COMMAND(ID_NAV_BACK, OnNavBack)
 ON_COMMAND(ID_NAV_FORWARD, OnNavForward)
 ON_COMMAND(ID_NAV_GO_HOME, OnNavGoHome)
 ON_COMMAND(ID_NAV_REFRESH, OnNavRefresh)
-ON_COMMAND_EX_RANGE(ID_SHOP_EVENTS, ID_QUICK_TOPUP, OnDestination)
-ON_COMMAND_EX_RANGE(ID_REBATE_SHOPPING, ID_REBATE_SHOPPING, OnDestination)
+// Every row of the destination table (destinations.cpp).
+ON_COMMAND_SET(IsDestinationCommand, OnDestination)
 ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
-// Editing keys and buttons work on the page.
-ON_COMMAND_RANGE(ID_EDIT_UNDO, ID_EDIT_UNDO, OnEditCommand)
-ON_COMMAND_RANGE(ID_EDIT_CUT, ID_EDIT_CUT, OnEditCommand)
-ON_COMMAND_RANGE(ID_EDIT_COPY, ID_EDIT_COPY, OnEditCommand)
-ON_COMMAND_RANGE(ID_EDIT_PASTE, ID_EDIT_PASTE, OnEditCommand)
-ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditCommand)
-ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCommand)
-ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCommand)
-ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditCommand)
+ON_COMMAND_SET(IsPageEditCommand, OnEditCommand)
+ON_UPDATE_COMMAND_UI_SET(IsPageEditCommand, OnUpdateEditCommand)
 END_MESSAGE_MAP()
 
 CTrelvaneView::CTrelvaneView() : m_strHomeAddress(TRELVANE_HOME_PAGE) {}
@@ -75,12 +75,9 @@ void CTrelvaneView::OnNavRefresh() {
     Navigate2(url, 0);
 }
 
-bool CTrelvaneView::OnDestination(UINT nID) {
-    const CDestination* pDestination = FindDestination(nID);
-    if (!pDestination)
-        return false;
-    Navigate2(pDestination->address.View(), 0);
-    return true;
+void CTrelvaneView::OnDestination(UINT nID) {
+    if (const CDestination* pDestination = FindDestination(nID))
+        Navigate2(pDestination->address.View(), 0);
 }
 
 void CTrelvaneView::AssertValid() const {

@@ -29,8 +29,8 @@ protected:
     void OnNavForward();
     void OnNavGoHome();
     void OnNavRefresh();
-    // A fixed shopping destination; false for an id without one.
-    bool OnDestination(UINT nID);
+    // A fixed shopping destination: a row of the destination table.
+    void OnDestination(UINT nID);
 
     DECLARE_MESSAGE_MAP()
 

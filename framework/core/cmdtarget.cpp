@@ -23,7 +23,7 @@ bool CCmdTarget::DispatchCmdMsg(UINT nID, int nCode, void* pExtra) {
     for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap;
          pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* p = pMap->lpEntries; p->pfn; ++p) {
-            if (p->nCode != nCode || nID < p->nID || nID > p->nLastID)
+            if (p->nCode != nCode || !p->Takes(nID))
                 continue;
             if (nCode == CN_COMMAND && pExtra) {
                 // Only asked whether a handler exists.

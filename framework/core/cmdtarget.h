@@ -30,6 +30,13 @@ struct AFX_MSGMAP_ENTRY {
     // Calls the handler; returns false when a handler declined the command
     // (a range handler that lets the command go on to the next target).
     bool (*pfn)(CCmdTarget* pTarget, UINT nID, void* pExtra);
+    // When set, the entry takes exactly the ids this accepts, in place of
+    // the range nID to nLastID: the rows of a table, whatever their ids.
+    bool (*pfnInSet)(UINT nID) = nullptr;
+
+    bool Takes(UINT nCommandID) const {
+        return pfnInSet ? pfnInSet(nCommandID) : nCommandID >= nID && nCommandID <= nLastID;
+    }
 };
 
 struct AFX_MSGMAP {
@@ -138,7 +145,13 @@ protected:                                                                      
     {CN_COMMAND, id, idLast, &afx::CallCommandRange<&ThisClass::memberFxn>},
 #define ON_COMMAND_EX_RANGE(id, idLast, memberFxn)                                                 \
     {CN_COMMAND, id, idLast, &afx::CallCommandEx<&ThisClass::memberFxn>},
+// A handler of every id that pfnInSet accepts, given the id: one entry for
+// all the rows of a table of commands.
+#define ON_COMMAND_SET(pfnInSet, memberFxn)                                                        \
+    {CN_COMMAND, 0, 0, &afx::CallCommandRange<&ThisClass::memberFxn>, pfnInSet},
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                        \
     {CN_UPDATE_COMMAND_UI, id, id, &afx::CallUpdate<&ThisClass::memberFxn>},
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                          \
     {CN_UPDATE_COMMAND_UI, id, idLast, &afx::CallUpdate<&ThisClass::memberFxn>},
+#define ON_UPDATE_COMMAND_UI_SET(pfnInSet, memberFxn)                                              \
+    {CN_UPDATE_COMMAND_UI, 0, 0, &afx::CallUpdate<&ThisClass::memberFxn>, pfnInSet},

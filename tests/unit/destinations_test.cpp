@@ -1,5 +1,7 @@
-// The shopping destinations: every menu item of the shopping menus has its
-// own fixed address, in the menu's order.
+// The shopping destinations: the table has one row per shopping menu item,
+// in menu order, and every address has the form of its site, composed from
+// the build settings. (Which page each item opens is checked end to end, on
+// the real program, by tests/e2e/test_destinations.py.)
 #include "res/resource.h"
 #include "res/trelvane_rc.h"
 #include "trelvane_settings.h"
@@ -7,92 +9,131 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-struct Expected {
-    UINT nID;
-    const char* popup;
-    const char* caption;
-    std::string address;
+// The menu items that have a destination, in menu order.
+std::vector<const CMenuItemResource*> DestinationMenuItems() {
+    std::vector<const CMenuItemResource*> items;
+    const CMenuResource* pMenu = TrelvaneResources().FindMenu(IDR_MAIN);
+    if (!pMenu)
+        return items;
+    for (const CMenuPopupResource& popup : pMenu->popups) {
+        for (const CMenuItemResource& item : popup.items) {
+            if (IsDestinationCommand(item.nID))
+                items.push_back(&item);
+        }
+    }
+    return items;
+}
+
+// An address read back into its parts: a page of the companion site, or a
+// channel page of the shop or mall site.
+struct CAddressParts {
+    bool bChannel = false;
+    std::string site;    // the base address it begins with
+    std::string path;    // companion: the path after the base
+    std::string page;    // channel: the page name
+    std::string eventId; // channel: the event number
 };
 
-std::string Companion(const char* path) {
-    return std::string(TRELVANE_COMPANION_SITE) + path;
+bool TakePrefix(std::string_view& text, std::string_view prefix) {
+    if (!text.starts_with(prefix))
+        return false;
+    text.remove_prefix(prefix.size());
+    return true;
 }
 
-std::string Channel(std::string_view site, const char* page, const char* eventId) {
-    return std::string(site) + "/go/chn/tbk_channel/" + page +
-           ".php?pid=" + std::string(TRELVANE_AFFILIATE_ID) + "&eventid=" + eventId;
-}
-
-const std::vector<Expected>& ExpectedRows() {
-    static const std::vector<Expected> rows = {
-        {32777, "淘宝活动", "淘宝活动", Companion("/taobao/index.htm")},
-        {32778, "搜索", "淘宝搜索", Companion("/taobao/sousuo.htm")},
-        {32779, "搜索", "天猫搜索", Companion("/taobao/tmss.htm")},
-        {32780, "搜索", "一淘搜索", Companion("/taobao/ytss.htm")},
-        {32781, "频道购物", "家装频道", Channel(TRELVANE_SHOP_SITE, "baby", "101326")},
-        {32782, "频道购物", "美容频道", Channel(TRELVANE_SHOP_SITE, "beauty", "101328")},
-        {32783, "频道购物", "综合频道", Channel(TRELVANE_SHOP_SITE, "channelcode", "101329")},
-        {32784, "频道购物", "男人频道", Channel(TRELVANE_SHOP_SITE, "man", "101330")},
-        {32785, "频道购物", "饰品鞋包", Channel(TRELVANE_SHOP_SITE, "jewelry", "101331")},
-        {32786, "频道购物", "数码频道", Channel(TRELVANE_SHOP_SITE, "digital", "101332")},
-        {32790, "频道购物", "天猫频道", Channel(TRELVANE_MALL_SITE, "tmall_new", "101334")},
-        {32787, "频道购物", "女装频道", Channel(TRELVANE_SHOP_SITE, "lady", "101345")},
-        {32788, "频道购物", "机票频道", Channel(TRELVANE_SHOP_SITE, "trip", "101829")},
-        {32791, "频道购物", "食品频道", Channel(TRELVANE_SHOP_SITE, "food", "101865")},
-        {32789, "频道购物", "母婴频道", Channel(TRELVANE_SHOP_SITE, "child", "102185")},
-        {32792, "快捷便充", "充值框", Companion("/taobao/gj.htm")},
-        {32795, "返利购物", "返利购物", Companion("/fl/")},
-    };
-    return rows;
+// Nothing when the address has neither form.
+std::optional<CAddressParts> ReadAddress(std::string_view address) {
+    CAddressParts parts;
+    std::string_view rest = address;
+    for (std::string_view site : {TRELVANE_SHOP_SITE, TRELVANE_MALL_SITE}) {
+        std::string_view channel = address;
+        if (!TakePrefix(channel, site) || !TakePrefix(channel, "/go/chn/tbk_channel/"))
+            continue;
+        const size_t end = channel.find(".php?pid=");
+        if (end == std::string_view::npos || end == 0)
+            return std::nullopt;
+        parts.page = channel.substr(0, end);
+        channel.remove_prefix(end + std::string_view(".php?pid=").size());
+        if (!TakePrefix(channel, TRELVANE_AFFILIATE_ID) || !TakePrefix(channel, "&eventid=") ||
+            channel.empty() || channel.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        parts.bChannel = true;
+        parts.site = site;
+        parts.eventId = channel;
+        return parts;
+    }
+    if (!TakePrefix(rest, TRELVANE_COMPANION_SITE) || !rest.starts_with('/'))
+        return std::nullopt;
+    parts.site = TRELVANE_COMPANION_SITE;
+    parts.path = rest;
+    return parts;
 }
 
 } // namespace
 
-TEST(Destinations, TableMatchesEveryRowInMenuOrder) {
-    const auto table = TrelvaneDestinations();
-    ASSERT_EQ(table.size(), ExpectedRows().size());
-    for (size_t i = 0; i < table.size(); ++i) {
-        const Expected& row = ExpectedRows()[i];
-        SCOPED_TRACE(row.caption);
-        EXPECT_EQ(table[i].nID, row.nID);
-        EXPECT_EQ(table[i].address.View(), row.address);
-        ASSERT_NE(FindDestination(row.nID), nullptr);
-        EXPECT_EQ(FindDestination(row.nID)->address.View(), row.address);
+TEST(Destinations, OneRowPerShoppingMenuItemInMenuOrder) {
+    std::vector<UINT> menuIds;
+    for (const CMenuItemResource* pItem : DestinationMenuItems())
+        menuIds.push_back(pItem->nID);
+    std::vector<UINT> tableIds;
+    for (const CDestination& row : TrelvaneDestinations())
+        tableIds.push_back(row.nID);
+    EXPECT_EQ(menuIds, tableIds);
+    EXPECT_EQ(std::set<UINT>(tableIds.begin(), tableIds.end()).size(), tableIds.size())
+        << "a command id has two rows";
+    for (const CDestination& row : TrelvaneDestinations()) {
+        EXPECT_EQ(FindDestination(row.nID), &row);
+        EXPECT_TRUE(IsDestinationCommand(row.nID));
     }
 }
 
-TEST(Destinations, MenuItemsCarryTheRightIdsAndCaptions) {
-    // Walk the menu bar and collect the shopping items in order.
-    const CMenuResource* pMenu = TrelvaneResources().FindMenu(IDR_MAIN);
-    ASSERT_NE(pMenu, nullptr);
-    std::vector<std::pair<std::string, const CMenuItemResource*>> shopping;
-    for (const CMenuPopupResource& popup : pMenu->popups) {
-        for (const CMenuItemResource& item : popup.items) {
-            if (FindDestination(item.nID))
-                shopping.emplace_back(std::string(popup.caption), &item);
+TEST(Destinations, EveryAddressHasTheFormOfItsSite) {
+    std::set<std::string_view> addresses;
+    std::set<std::string> events;
+    for (const CDestination& row : TrelvaneDestinations()) {
+        const std::string_view address = row.address.View();
+        SCOPED_TRACE(std::string(address));
+        const auto parts = ReadAddress(address);
+        ASSERT_TRUE(parts) << "neither a companion page nor a channel page";
+        EXPECT_TRUE(addresses.insert(address).second) << "two rows open the same page";
+        if (parts->bChannel) {
+            EXPECT_TRUE(events.insert(parts->eventId).second) << "two channels share an event";
         }
     }
-    ASSERT_EQ(shopping.size(), ExpectedRows().size());
-    for (size_t i = 0; i < shopping.size(); ++i) {
-        const Expected& row = ExpectedRows()[i];
-        EXPECT_EQ(shopping[i].first, row.popup);
-        EXPECT_EQ(shopping[i].second->caption, row.caption);
-        EXPECT_EQ(shopping[i].second->nID, row.nID);
+}
+
+TEST(Destinations, ChannelsGoToTheSiteAndPageTheirMenuNames) {
+    // 天猫频道 is the mall's channel, every other channel the shop's; 家装频道
+    // is the shop's "baby" channel page.
+    int nChannels = 0;
+    for (const CDestination& row : TrelvaneDestinations()) {
+        const auto parts = ReadAddress(row.address.View());
+        ASSERT_TRUE(parts);
+        if (!parts->bChannel)
+            continue;
+        ++nChannels;
+        EXPECT_EQ(parts->site,
+                  row.nID == ID_CHANNEL_TMALL ? TRELVANE_MALL_SITE : TRELVANE_SHOP_SITE)
+            << row.nID;
     }
+    EXPECT_GT(nChannels, 0);
+    const CDestination* pHomeDecor = FindDestination(ID_CHANNEL_HOME_DECOR);
+    ASSERT_NE(pHomeDecor, nullptr);
+    EXPECT_EQ(ReadAddress(pHomeDecor->address.View())->page, "baby");
 }
 
 TEST(Destinations, NoOtherCommandHasAnAddress) {
-    std::set<UINT> ids;
-    for (const Expected& row : ExpectedRows())
-        ids.insert(row.nID);
     for (UINT nID : {ID_NAV_FORWARD, ID_NAV_BACK, ID_NAV_SET_HOME, ID_NAV_GO_HOME, ID_NAV_REFRESH,
-                     32793u, ID_FEEDBACK, ID_APP_ABOUT, ID_FILE_NEW})
+                     32793u, ID_FEEDBACK, ID_APP_ABOUT, ID_FILE_NEW}) {
         EXPECT_EQ(FindDestination(nID), nullptr) << nID;
-    EXPECT_EQ(ids.size(), ExpectedRows().size()) << "ids are unique";
+        EXPECT_FALSE(IsDestinationCommand(nID)) << nID;
+    }
 }

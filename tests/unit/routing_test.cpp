@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ constexpr UINT ID_OVERRIDDEN = 40010;    // view class and its base; the class's
 // the frame, which handles the whole range.
 constexpr UINT ID_RANGE_FIRST = 40100;
 constexpr UINT ID_RANGE_LAST = 40109;
+// The view takes these ids through one entry for a table of commands, and
+// none of the ids between them.
+constexpr UINT kTableIds[] = {40205, 40201, 40213};
+bool IsTableId(UINT nID) {
+    return std::ranges::find(kTableIds, nID) != std::end(kTableIds);
+}
 
 // What the handlers did, in order: "<target>:<id>".
 std::vector<std::string>& Log() {
@@ -137,6 +144,7 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_DISABLES, OnUpdateDisable)
 ON_UPDATE_COMMAND_UI(ID_FIRST_STATE, OnUpdateEnable)
 ON_UPDATE_COMMAND_UI(ID_STATE_ONLY, OnUpdateEnable)
 ON_COMMAND_EX_RANGE(ID_RANGE_FIRST, ID_RANGE_LAST, OnEvenOnly)
+ON_COMMAND_SET(IsTableId, OnCommand)
 END_MESSAGE_MAP()
 
 // Records every Enable call that a state update makes.
@@ -196,6 +204,9 @@ TEST_F(RoutingTest, FirstHandlerOnTheRouteTakesTheCommand) {
         {"class's own map before its base's", ID_OVERRIDDEN, "view"},
         {"range handler takes it", ID_RANGE_FIRST + 4, "view"},
         {"range handler lets it go on", ID_RANGE_FIRST + 5, "frame"},
+        {"table entry takes each of its ids", 40201, "view"},
+        {"table entry takes ids in any order", 40213, "view"},
+        {"table entry leaves the ids between its rows", 40204, nullptr},
         {"next pane without a split window", ID_NEXT_PANE, nullptr},
         {"previous pane without a split window", ID_PREV_PANE, nullptr},
     };
