@@ -2,27 +2,47 @@
 # configured and linked in as PNG images, so that showing one at run time
 # needs no SVG renderer.
 #
-#   trelvane_icon_sources(OUTPUT <file.cpp> ICONS <symbol> <svg> [<symbol> <svg>...] SIZES <n>...)
+#   trelvane_icon_sources(OUTPUT <file.cpp>
+#                         ICON <symbol> <svg> <size>... [ICON <symbol> <svg> <size>...])
 #
-# For each icon it defines `std::span<const CIconImage> <symbol>` (one PNG per
-# size) in the generated source.
+# For each icon it defines `std::span<const CIconImage> <symbol>` in the
+# generated source: one PNG per size listed, smallest first.
 function(trelvane_icon_sources)
-  cmake_parse_arguments(ARG "" "OUTPUT" "ICONS;SIZES" ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "OUTPUT" "")
   find_program(RSVG_CONVERT rsvg-convert REQUIRED)
   set(dir ${CMAKE_BINARY_DIR}/generated/icons)
   file(MAKE_DIRECTORY ${dir})
+
+  # Split the rest into one list per ICON: symbol, svg, sizes.
+  set(icons "")
+  set(current "")
+  foreach(arg IN LISTS ARG_UNPARSED_ARGUMENTS)
+    if(arg STREQUAL "ICON")
+      if(current)
+        list(APPEND icons "${current}")
+      endif()
+      set(current "")
+    else()
+      string(APPEND current "${arg}|")
+    endif()
+  endforeach()
+  if(current)
+    list(APPEND icons "${current}")
+  endif()
+
   set(body "// Generated from the SVG files in res/ when the build is configured.\n")
   string(APPEND body "#include \"icons.h\"\n\nnamespace {\n")
   set(spans "")
-  list(LENGTH ARG_ICONS count)
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE 0 ${last} 2)
-    math(EXPR j "${i} + 1")
-    list(GET ARG_ICONS ${i} symbol)
-    list(GET ARG_ICONS ${j} svg)
+  foreach(icon IN LISTS icons)
+    string(REPLACE "|" ";" fields "${icon}")
+    list(REMOVE_ITEM fields "")
+    list(POP_FRONT fields symbol svg)
+    if(NOT fields)
+      message(FATAL_ERROR "trelvane_icon_sources: no size given for ${symbol}")
+    endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${svg})
     set(images "")
-    foreach(size ${ARG_SIZES})
+    foreach(size IN LISTS fields)
       set(png ${dir}/${symbol}-${size}.png)
       execute_process(
         COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${svg}

@@ -11,8 +11,6 @@ public:
     CDlgAddress();
     ~CDlgAddress() override;
 
-    const std::string& GetAddress() const { return m_strAddress; }
-
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnClickedAddressOk();

@@ -1,4 +1,4 @@
-// The program's icons, as PNG images at a few sizes.
+// The program's icons, as PNG images at the sizes it shows them.
 #pragma once
 
 #include "../framework/core/resources.h"

@@ -15,7 +15,6 @@ public:
     ~CTrelvaneView() override;
 
     CTrelvaneDoc* GetDocument() const;
-    const std::string& GetHomeAddress() const { return m_strHomeAddress; }
 
     void AssertValid() const override;
     void Dump(CDumpContext& dc) const override;

@@ -38,7 +38,6 @@ public:
     CDocTemplate(const CDocTemplate&) = delete;
     CDocTemplate& operator=(const CDocTemplate&) = delete;
 
-    UINT GetResourceId() const { return m_nIDResource; }
     bool GetDocString(std::string& rString, DocStringIndex index) const;
 
     virtual CDocument* CreateNewDocument();

@@ -60,7 +60,6 @@ void CDocument::UpdateFrameCounts() {
 BOOL CDocument::OnNewDocument() {
     DeleteContents();
     m_strPathName.clear();
-    SetModifiedFlag(false);
     return TRUE;
 }
 
@@ -83,7 +82,6 @@ BOOL CDocument::OnOpenDocument(const char* lpszPathName) {
         ReportSaveLoadException(lpszPathName, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
         return FALSE;
     }
-    SetModifiedFlag(false);
     return TRUE;
 }
 
@@ -98,7 +96,6 @@ BOOL CDocument::OnSaveDocument(const char* lpszPathName) {
         ReportSaveLoadException(lpszPathName, &e, true, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
-    SetModifiedFlag(false);
     return TRUE;
 }
 
@@ -168,10 +165,6 @@ void CDocument::OnFileSave() {
 }
 void CDocument::OnFileSaveAs() {
     DoSave(nullptr);
-}
-
-void CDocument::AssertValid() const {
-    CCmdTarget::AssertValid();
 }
 
 void CDocument::Dump(CDumpContext& dc) const {

@@ -35,9 +35,6 @@ public:
     // Brings the captions of the frames showing this document up to date.
     void UpdateFrameCounts();
 
-    bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
-
     virtual BOOL OnNewDocument();
     virtual BOOL OnOpenDocument(const char* lpszPathName);
     virtual BOOL OnSaveDocument(const char* lpszPathName);
@@ -55,7 +52,6 @@ public:
 
     bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
 
-    void AssertValid() const override;
     void Dump(CDumpContext& dc) const override;
 
 protected:
@@ -71,5 +67,4 @@ private:
     std::string m_strPathName;
     CDocTemplate* m_pDocTemplate = nullptr;
     std::vector<CView*> m_viewList;
-    bool m_bModified = false;
 };

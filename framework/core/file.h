@@ -37,7 +37,6 @@ public:
     void Write(const void* lpBuf, UINT nCount);
     uint64_t GetLength() const;
 
-    const std::string& GetFilePath() const { return m_strFileName; }
     bool IsOpen() const { return m_hFile.IsValid(); }
 
     // The system calls that move bytes, replaceable so tests can make a

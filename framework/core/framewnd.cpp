@@ -232,10 +232,6 @@ void CFrameWnd::OnNcDestroy() {
         pApp->OnMainWindowDestroyed();
 }
 
-void CFrameWnd::AssertValid() const {
-    CWnd::AssertValid();
-}
-
 void CFrameWnd::Dump(CDumpContext& dc) const {
     CWnd::Dump(dc);
     dc << "title = " << m_strTitle << '\n';

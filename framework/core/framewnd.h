@@ -71,7 +71,6 @@ public:
     // does the program.
     virtual void OnClose();
 
-    void AssertValid() const override;
     void Dump(CDumpContext& dc) const override;
 
 protected:

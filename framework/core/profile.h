@@ -29,8 +29,6 @@ public:
     void WriteInt(std::string_view section, std::string_view entry, int value);
     void RemoveSection(std::string_view section);
 
-    const std::string& GetPath() const { return m_strPath; }
-
 private:
     CGKeyFilePtr m_keyFile;
     std::string m_strPath;
@@ -45,7 +43,6 @@ public:
     void ReadList(const CProfile& profile);
     void WriteList(CProfile& profile) const;
 
-    int GetSize() const { return m_nSize; }
     const std::vector<std::string>& GetNames() const { return m_arrNames; }
 
 private:

@@ -46,10 +46,6 @@ bool CView::OnNextPaneCmd(UINT nID) {
     return true; // nothing to switch to
 }
 
-void CView::AssertValid() const {
-    CWnd::AssertValid();
-}
-
 void CView::Dump(CDumpContext& dc) const {
     CWnd::Dump(dc);
     dc << "document = " << static_cast<const void*>(m_pDocument) << '\n';

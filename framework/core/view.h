@@ -30,7 +30,6 @@ public:
     // The view first, then its document.
     bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
 
-    void AssertValid() const override;
     void Dump(CDumpContext& dc) const override;
 
 protected:

@@ -49,7 +49,6 @@ public:
     // Called once the widget exists; -1 stops the creation.
     virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
 
-    CWnd* GetParent() const { return m_pParentWnd; }
     CFrameWnd* GetParentFrame() const;
     UINT GetDlgCtrlID() const { return m_nID; }
 

@@ -38,8 +38,8 @@ WebKitWebContext* AfxGetWebContext() {
         g_pszSandboxProblem = CheckSandbox();
         if (!*g_pszSandboxProblem)
             webkit_web_context_set_sandbox_enabled(context, TRUE);
-        // A certificate that is not trusted stops the load; the engine shows
-        // its error page and nothing is accepted silently.
+        // A certificate that is not trusted stops the load; the view shows
+        // its own page saying so, and nothing is accepted silently.
         webkit_website_data_manager_set_tls_errors_policy(
             webkit_web_context_get_website_data_manager(context), WEBKIT_TLS_ERRORS_POLICY_FAIL);
         return context;
