@@ -47,9 +47,7 @@ import csv
 import ctypes
 import ctypes.util
 import html
-import http.server
 import os
-import re
 import secrets
 import select
 import shutil
@@ -63,6 +61,13 @@ import time
 import urllib.parse
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# The support shared with the e2e tests: tests/support/trelvane_test.
+sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+from trelvane_test.cmake_cache import read_cmake_cache  # noqa: E402
+from trelvane_test.procs import memory_kib, proc_stat, process_name, process_tree  # noqa: E402
+from trelvane_test.server import LoopbackServer, Page  # noqa: E402
+
 APP_SUFFIX = " - Trelvane"
 TIMEOUT = 60.0  # for any one thing a run waits for
 
@@ -71,119 +76,34 @@ class BenchError(Exception):
     pass
 
 
-def read_cmake_cache(build_dir):
-    values = {}
-    try:
-        with open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8") as f:
-            for line in f:
-                m = re.match(r"^(TRELVANE_[A-Z_]+):[A-Z]+=(.*)$", line.rstrip("\n"))
-                if m:
-                    values[m.group(1)] = m.group(2)
-    except OSError:
-        pass
-    return values
-
-
 # ---------------------------------------------------------------------------
 # The loopback server: proxy and web server in one.
 
-class Server:
-    """Answers every request; records (time, method, absolute URL) of each."""
+class Server(LoopbackServer):
+    """Serves PAGES {url: (title, body)}, and for any other address a page
+    naming it; records (time, method, absolute URL) of each request."""
 
     def __init__(self, pages):
-        self._pages = dict(pages)  # url -> (title, body)
-        self._requests = []
-        self._cond = threading.Condition()
-        server = self
+        pages = dict(pages)
 
-        class Handler(http.server.BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
+        def respond(url, number):
+            if urllib.parse.urlsplit(url).path == "/favicon.ico":
+                return Page(status=404, content=b"")
+            title, body = pages.get(url, ("页面 " + url, "<p>%s</p>" % html.escape(url)))
+            return Page(title=title, body=body)
 
-            def log_message(self, *args):
-                pass
-
-            def _serve(self, with_body=True):
-                now = time.monotonic()
-                length = int(self.headers.get("Content-Length") or 0)
-                if length:
-                    self.rfile.read(length)
-                url = self.path
-                if not re.match(r"^[a-zA-Z][a-zA-Z0-9+.-]*://", url):
-                    url = "http://%s%s" % (self.headers.get("Host", "localhost"), url)
-                server._record(now, self.command, url)
-                status, data = server._response(url)
-                self.send_response(status)
-                self.send_header("Content-Type", "text/html; charset=utf-8")
-                self.send_header("Cache-Control", "no-store")
-                self.send_header("Content-Length", str(len(data)))
-                self.end_headers()
-                if with_body and data:
-                    self.wfile.write(data)
-
-            def do_GET(self):
-                self._serve()
-
-            def do_POST(self):
-                self._serve()
-
-            def do_HEAD(self):
-                self._serve(with_body=False)
-
-            def do_CONNECT(self):
-                server._record(time.monotonic(), "CONNECT", self.path)
-                self.send_response(502)
-                self.send_header("Content-Length", "0")
-                self.send_header("Connection", "close")
-                self.end_headers()
-                self.close_connection = True
-
-        class HTTPServer(http.server.ThreadingHTTPServer):
-            daemon_threads = True
-
-            def handle_error(self, request, client_address):
-                if not isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
-                    super().handle_error(request, client_address)
-
-        self._httpd = HTTPServer(("127.0.0.1", 0), Handler)
-        self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
-        self._thread.start()
-
-    @property
-    def address(self):
-        return "http://127.0.0.1:%d/" % self._httpd.server_address[1]
-
-    def close(self):
-        self._httpd.shutdown()
-        self._httpd.server_close()
-        self._thread.join()
-
-    def _response(self, url):
-        if urllib.parse.urlsplit(url).path == "/favicon.ico":
-            return 404, b""
-        title, body = self._pages.get(url, ("页面 " + url, "<p>%s</p>" % html.escape(url)))
-        text = ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%s</title></head>\n"
-                "<body>%s</body></html>\n" % (html.escape(title), body))
-        return 200, text.encode("utf-8")
-
-    def _record(self, t, method, url):
-        with self._cond:
-            self._requests.append((t, method, url))
-            self._cond.notify_all()
+        super().__init__(respond)
 
     def wait_request(self, url, after, timeout=TIMEOUT):
         """The time of the first GET of URL seen at or after AFTER (monotonic)."""
-        deadline = time.monotonic() + timeout
-        with self._cond:
-            while True:
-                for t, method, u in self._requests:
-                    if t >= after and method == "GET" and u == url:
-                        return t
-                remaining = deadline - time.monotonic()
-                if remaining <= 0:
-                    seen = [u for t, _, u in self._requests if t >= after]
-                    raise BenchError("no request for %s within %.0f s; requests seen: %r"
-                                     % (url, timeout, seen[:10]))
-                self._cond.wait(remaining)
+        t = self.wait(lambda log: next((t for t, method, u in log
+                                        if t >= after and method == "GET" and u == url), None),
+                      timeout)
+        if t is None:
+            seen = [u for t, _, u in self.log() if t >= after]
+            raise BenchError("no request for %s within %.0f s; requests seen: %r"
+                             % (url, timeout, seen[:10]))
+        return t
 
 
 # ---------------------------------------------------------------------------
@@ -458,58 +378,8 @@ class Keyboard:
 # ---------------------------------------------------------------------------
 # Processes.
 
-def _proc_stat(pid):
-    """(ppid, utime+stime in clock ticks) of PID, or None once it is gone."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            text = f.read()
-    except OSError:
-        return None
-    fields = text[text.rindex(")") + 2:].split()
-    # fields[0] is the state (field 3 of the line); ppid is field 4, utime 14, stime 15
-    return int(fields[1]), int(fields[11]) + int(fields[12])
-
-
-def process_tree(pid):
-    """PID and all its descendants (by parent pid), PID first."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            stat = _proc_stat(int(entry))
-            if stat is not None:
-                children.setdefault(stat[0], []).append(int(entry))
-    tree, todo = [], [pid]
-    while todo:
-        p = todo.pop(0)
-        tree.append(p)
-        todo.extend(sorted(children.get(p, [])))
-    return tree
-
-
-def process_name(pid):
-    try:
-        with open("/proc/%d/comm" % pid) as f:
-            return f.read().strip()
-    except OSError:
-        return "?"
-
-
-def memory_kib(pid):
-    """{field: KiB} of PID's smaps_rollup (Pss, Pss_Anon, Pss_Shmem, ...)."""
-    values = {}
-    try:
-        with open("/proc/%d/smaps_rollup" % pid) as f:
-            for line in f:
-                parts = line.split()
-                if len(parts) == 3 and parts[2] == "kB":
-                    values[parts[0].rstrip(":")] = int(parts[1])
-    except OSError:
-        pass
-    return values
-
-
 def cpu_ticks(pid):
-    stat = _proc_stat(pid)
+    stat = proc_stat(pid)
     return stat[1] if stat else None
 
 

@@ -3,9 +3,10 @@
 Everything here expects to run inside scripts/sandbox: a private Xvfb, a D-Bus
 session with the accessibility bus, and a network namespace with only loopback.
 
-- ``Proxy``: a loopback HTTP server that the browser uses as its http_proxy.  It
-  records every request (method and absolute URL) and answers each URL with a
-  small HTML page whose title is unique to that URL, or with a fixture page.
+- ``Proxy``: a loopback HTTP server that the browser uses as its http_proxy
+  (trelvane_test.server, shared with the benchmark).  It records every request
+  (method and absolute URL) and answers each URL with a small HTML page whose
+  title is unique to that URL, or with a fixture page.
 - ``Browser``: starts the binary in its own working directory with the proxy in
   its environment, finds its windows over AT-SPI and X, and always ends it.
 - Helpers on ``Browser`` read the caption, menus and their enabled states, the
@@ -18,7 +19,6 @@ checked again a few times a second until the deadline.
 
 import argparse
 import html
-import http.server
 import os
 import re
 import select
@@ -39,6 +39,13 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 
+# The support shared with the benchmark: tests/support/trelvane_test.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from trelvane_test.cmake_cache import read_cmake_cache  # noqa: E402
+from trelvane_test.procs import child_processes  # noqa: E402,F401 (for the tests)
+from trelvane_test.procs import memory_kib as memory_kb  # noqa: E402,F401 (for the tests)
+from trelvane_test.server import LoopbackServer, Page  # noqa: E402
+
 APP_SUFFIX = " - Trelvane"
 UNTITLED_CAPTION = "无标题" + APP_SUFFIX
 REPORT_HOST = "report.trelvane.test"
@@ -57,20 +64,6 @@ class Settings:
     build = {}  # every TRELVANE_* build setting from the CMake cache
 
 
-def _read_cmake_cache(build_dir):
-    values = {}
-    path = os.path.join(build_dir, "CMakeCache.txt")
-    try:
-        with open(path, encoding="utf-8") as f:
-            for line in f:
-                m = re.match(r"^(TRELVANE_[A-Z_]+):[A-Z]+=(.*)$", line.rstrip("\n"))
-                if m:
-                    values[m.group(1)] = m.group(2)
-    except OSError:
-        pass
-    return values
-
-
 def main():
     """Entry point of a test file: reads our options, hands the rest to unittest."""
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -83,7 +76,7 @@ def main():
     opts, rest = parser.parse_known_args()
     Settings.binary = os.path.abspath(opts.binary)
     build_dir = os.path.dirname(Settings.binary)
-    cache = _read_cmake_cache(build_dir)
+    cache = read_cmake_cache(build_dir)
     Settings.build = cache
     Settings.home_page = opts.home_page or cache.get("TRELVANE_HOME_PAGE") or "http://www.baidu.com/"
     Settings.contact_email = opts.contact_email or cache.get("TRELVANE_CONTACT_EMAIL")
@@ -102,30 +95,6 @@ def artifact(name):
 
 # ---------------------------------------------------------------------------
 # The proxy.
-
-class Page:
-    """A response of the proxy.  With a GATE (threading.Event) the response is held
-    back until the test sets it, so the test sees the state while a page loads."""
-
-    def __init__(self, title=None, body="", head="", status=200, headers=None, content=None,
-                 content_type="text/html; charset=utf-8", gate=None):
-        self.title = title
-        self.gate = gate
-        self.body = body
-        self.head = head
-        self.status = status
-        self.headers = dict(headers or {})
-        self.content = content
-        self.content_type = content_type
-
-    def render(self):
-        if self.content is not None:
-            return self.content if isinstance(self.content, bytes) else self.content.encode("utf-8")
-        text = ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
-                "<title>%s</title>%s</head>\n<body>%s</body></html>\n"
-                % (html.escape(self.title or ""), self.head, self.body))
-        return text.encode("utf-8")
-
 
 def default_title(url):
     """The title of the page the proxy serves for a URL that has no fixture."""
@@ -150,104 +119,27 @@ def report_script(name="value", expr="document.getElementById('i').value"):
             "</script>" % (REPORT_HOST, name, expr))
 
 
-class Proxy:
+class Proxy(LoopbackServer):
     """Loopback HTTP proxy and web server in one, in a background thread."""
 
     def __init__(self):
         self._pages = {}
-        self._requests = []
-        self._cond = threading.Condition()
-        proxy = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
-
-            def log_message(self, *args):
-                pass
-
-            def _absolute_url(self):
-                if re.match(r"^[a-zA-Z][a-zA-Z0-9+.-]*://", self.path):
-                    return self.path
-                return "http://%s%s" % (self.headers.get("Host", "localhost"), self.path)
-
-            def _serve(self, with_body=True):
-                length = int(self.headers.get("Content-Length") or 0)
-                if length:
-                    self.rfile.read(length)
-                url = self._absolute_url()
-                number = proxy._record(self.command, url)
-                page = proxy._page_for(url)
-                if callable(page):
-                    page = page(number)
-                if page.gate is not None and not page.gate.wait(120):
-                    return
-                data = page.render() if page.status not in (204, 304) else b""
-                self.send_response(page.status)
-                headers = {"Content-Type": page.content_type, "Cache-Control": "no-store"}
-                headers.update(page.headers)
-                for key, value in headers.items():
-                    self.send_header(key, value)
-                self.send_header("Content-Length", str(len(data)))
-                self.end_headers()
-                if with_body and data:
-                    self.wfile.write(data)
-
-            def do_GET(self):
-                self._serve()
-
-            def do_POST(self):
-                self._serve()
-
-            def do_HEAD(self):
-                self._serve(with_body=False)
-
-            def do_CONNECT(self):
-                proxy._record("CONNECT", self.path)
-                self.send_response(502)
-                self.send_header("Content-Length", "0")
-                self.send_header("Connection", "close")
-                self.end_headers()
-                self.close_connection = True
-
-        class Server(http.server.ThreadingHTTPServer):
-            daemon_threads = True
-
-            def handle_error(self, request, client_address):
-                if not isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
-                    super().handle_error(request, client_address)
-
-        self._server = Server(("127.0.0.1", 0), Handler)
-        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
-        self._thread.start()
-
-    @property
-    def address(self):
-        return "http://127.0.0.1:%d/" % self._server.server_address[1]
-
-    def close(self):
-        self._server.shutdown()
-        self._server.server_close()
-        self._thread.join()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+        self._pages_lock = threading.Lock()
+        super().__init__(self._page_for)
 
     # fixtures
     def add(self, url, page=None, **kwargs):
         """Serve PAGE (or Page(**kwargs)) for URL; returns the URL.  PAGE may be a
         function of the request's number for that URL (1, 2, ...) giving a Page."""
-        with self._cond:
+        with self._pages_lock:
             self._pages[url] = page if page is not None else Page(**kwargs)
         return url
 
-    def _page_for(self, url):
-        with self._cond:
+    def _page_for(self, url, number):
+        with self._pages_lock:
             page = self._pages.get(url)
         if page is not None:
-            return page
+            return page(number) if callable(page) else page
         if urllib.parse.urlsplit(url).hostname == REPORT_HOST:
             return Page(status=204)
         if urllib.parse.urlsplit(url).path == "/favicon.ico":
@@ -255,33 +147,20 @@ class Proxy:
         return Page(title=default_title(url), body="<p>%s</p>" % html.escape(url))
 
     # requests
-    def _record(self, method, url):
-        with self._cond:
-            self._requests.append((method, url))
-            self._cond.notify_all()
-            return sum(1 for m, u in self._requests if u == url and m == method)
-
     def requests(self):
-        with self._cond:
-            return list(self._requests)
+        """Every request so far: [(method, url)] in the order they arrived."""
+        return [(m, u) for _, m, u in self.log()]
 
     def count(self, url, method="GET"):
-        with self._cond:
-            return sum(1 for m, u in self._requests if u == url and (method is None or m == method))
+        return sum(1 for m, u in self.requests() if u == url and (method is None or m == method))
 
     def wait_for(self, predicate, timeout=DEFAULT_TIMEOUT, what="a request"):
         """Waits until predicate(list of (method, url)) is true; returns its value."""
-        deadline = time.monotonic() + timeout
-        with self._cond:
-            while True:
-                result = predicate(self._requests)
-                if result:
-                    return result
-                remaining = deadline - time.monotonic()
-                if remaining <= 0:
-                    raise AssertionError("timed out after %.0f s waiting for %s; requests seen: %r"
-                                         % (timeout, what, self._requests))
-                self._cond.wait(remaining)
+        result = self.wait(lambda log: predicate([(m, u) for _, m, u in log]), timeout)
+        if not result:
+            raise AssertionError("timed out after %.0f s waiting for %s; requests seen: %r"
+                                 % (timeout, what, self.requests()))
+        return result
 
     def wait_for_request(self, url, count=1, timeout=DEFAULT_TIMEOUT, method="GET"):
         """Waits until URL has been requested at least COUNT times in all."""
@@ -909,7 +788,8 @@ def is_showing_popup(menu):
 
 
 # ---------------------------------------------------------------------------
-# A fast keyboard path and memory figures, for long runs (test_soak.py).
+# A fast keyboard path for long runs (test_soak.py).  Their memory figures
+# and process trees are memory_kb and child_processes, from trelvane_test.
 
 def menu_keys(menu_index, item_index):
     """The keys that choose item ITEM_INDEX (from 0) of the top-level menu MENU_INDEX
@@ -922,29 +802,3 @@ def send_keys(keys, delay_ms=12):
     """Presses KEYS in one xdotool call, without waiting on the accessibility bus;
     the caller confirms their effect in another way (requests the proxy sees)."""
     xdotool("key", "--clearmodifiers", "--delay", delay_ms, *keys)
-
-
-def memory_kb(pid):
-    """The figures of /proc/PID/smaps_rollup in kB: {"Rss": ..., "Pss": ..., "Pss_Anon": ...}."""
-    figures = {}
-    with open("/proc/%d/smaps_rollup" % pid) as f:
-        for line in f:
-            m = re.match(r"^(\w+):\s+(\d+) kB", line)
-            if m:
-                figures[m.group(1)] = int(m.group(2))
-    return figures
-
-
-def child_processes(pid):
-    """Pids of the processes PID started, and theirs, in no particular order."""
-    out, todo = [], [pid]
-    while todo:
-        parent = todo.pop()
-        try:
-            with open("/proc/%d/task/%d/children" % (parent, parent)) as f:
-                kids = [int(p) for p in f.read().split()]
-        except OSError:
-            kids = []
-        out.extend(kids)
-        todo.extend(kids)
-    return out
