@@ -782,6 +782,16 @@ class Browser:
         return wait_until(find, timeout, what="the pop-up window %r" % caption)
 
     @staticmethod
+    def find_in_page_of(window, predicate, timeout=DEFAULT_TIMEOUT, what="an element"):
+        """An element of the page shown in WINDOW (a pop-up window, say)."""
+        def find():
+            for acc in descendants(window):
+                if predicate(acc):
+                    return acc
+            return None
+        return wait_until(find, timeout, what=what + " in the window's page")
+
+    @staticmethod
     def window_status_text(window):
         """The text of the status bar along the bottom edge of a pop-up window."""
         wx, wy, ww, wh = extents(window)
@@ -835,9 +845,10 @@ class Browser:
                              % (getattr(expected, "pattern", expected), timeout, seen))
 
     # keyboard and mouse
-    def focus(self):
-        """Gives the main window the keyboard focus (there is no window manager)."""
-        wid = self.window_id()
+    def focus(self, wid=None):
+        """Gives the main window (or the X window WID) the keyboard focus and raises
+        it (there is no window manager)."""
+        wid = wid or self.window_id()
         if xdotool("getwindowfocus", check=False).strip() != wid:
             xdotool("windowraise", wid)
             xdotool("windowfocus", "--sync", wid)
