@@ -5,12 +5,18 @@
 #include <string>
 
 CLoadFaults::~CLoadFaults() {
-    if (m_pWebView)
+    // The view may be gone already (its window took it along), or may
+    // outlive us.
+    if (m_pWebView) {
         g_signal_handlers_disconnect_by_data(m_pWebView, this);
+        g_object_remove_weak_pointer(G_OBJECT(m_pWebView),
+                                     reinterpret_cast<gpointer*>(&m_pWebView));
+    }
 }
 
 void CLoadFaults::Attach(WebKitWebView* pWebView) {
     m_pWebView = pWebView;
+    g_object_add_weak_pointer(G_OBJECT(m_pWebView), reinterpret_cast<gpointer*>(&m_pWebView));
     g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(pWebView, "load-failed", G_CALLBACK(OnLoadFailed), this);
     g_signal_connect(pWebView, "load-failed-with-tls-errors", G_CALLBACK(OnLoadFailedWithTlsErrors),

@@ -3,6 +3,7 @@
 #include "../core/afxres.h"
 #include "../core/caption.h"
 #include "../core/framewnd.h"
+#include "../core/gptr.h"
 #include "../core/resources.h"
 #include "../core/winapp.h"
 #include "linkpolicy.h"
@@ -32,8 +33,12 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
     // Related: the same web process and session as the opener, so its
     // cookies go along and window.opener reaches back. Its settings are the
     // opener's, so pages that open windows by themselves stay blocked there
-    // too.
-    m_pWebView = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(pOpener));
+    // too; the opener's own scripts stay with the opener.
+    auto contentManager = AfxAdopt(webkit_user_content_manager_new());
+    m_pWebView =
+        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", pOpener, "settings",
+                                     webkit_web_view_get_settings(pOpener), "user-content-manager",
+                                     contentManager.get(), nullptr));
     m_pWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(m_pWindow);
     gtk_window_set_role(window, "trelvane-popup");
