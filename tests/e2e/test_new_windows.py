@@ -3,6 +3,7 @@ http and https, the mail program for mailto, nothing at all for any other
 scheme; the desktop's web browser never gets a thing."""
 
 import os
+import shutil
 import socket
 import tempfile
 import unittest
@@ -60,6 +61,10 @@ class NewWindows(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.handlers = DesktopHandlers()
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.handlers.dir, ignore_errors=True)
 
     def setUp(self):
         self.home = Settings.home_page

@@ -3,11 +3,11 @@ a session cookie does not, everything stays in Trelvane's own private
 directories, and a damaged or busy cookie store costs only this run's log-ins."""
 
 import os
+import shutil
 import signal
 import stat
 import tempfile
 import unittest
-import urllib.parse
 
 import harness
 from harness import Browser, Page, Proxy, Settings
@@ -56,6 +56,7 @@ def close_main_window(browser):
 class SiteData(unittest.TestCase):
     def setUp(self):
         self.profile = Profile()
+        self.addCleanup(shutil.rmtree, self.profile.top, True)
         self.home = Settings.home_page
 
     def start(self, proxy, **kwargs):
@@ -150,6 +151,7 @@ class SiteData(unittest.TestCase):
             with self.start(proxy) as first:
                 first.wait_caption("首页 - Trelvane")
                 cwd = tempfile.mkdtemp(prefix="trelvane-cwd-")
+                self.addCleanup(shutil.rmtree, cwd, True)
                 with open(os.path.join(cwd, "address.txt"), "wb") as f:
                     f.write(page_b.encode() + b"\0" * (50 - len(page_b)))
                 with self.start(proxy, cwd=cwd) as second:
