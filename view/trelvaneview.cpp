@@ -2,6 +2,7 @@
 
 #include "app/trelvanedoc.h"
 #include "destinations.h"
+#include "framework/core/address.h"
 #include "home/homerecord.h"
 #include "res/resource.h"
 #include "trelvane_settings.h"
@@ -41,7 +42,7 @@ BOOL CTrelvaneView::PreCreateWindow(CREATESTRUCT& cs) {
 
 void CTrelvaneView::OnInitialUpdate() {
     CHtmlView::OnInitialUpdate();
-    Navigate2(m_strHomeAddress, 0);
+    Navigate2(AfxCompleteAddress(m_strHomeAddress), 0);
 }
 
 void CTrelvaneView::OnDraw(CDC* pDC) {
@@ -66,7 +67,9 @@ void CTrelvaneView::OnNavGoHome() {
     // A missing or unreadable record raises a file error before anything
     // changes.
     m_strHomeAddress = ReadHomeRecord();
-    Navigate2(m_strHomeAddress, 0);
+    // Typed as people type it ("www.example.com"): loaded over http, while
+    // the record keeps what was typed.
+    Navigate2(AfxCompleteAddress(m_strHomeAddress), 0);
 }
 
 void CTrelvaneView::OnNavRefresh() {

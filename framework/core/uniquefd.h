@@ -1,6 +1,7 @@
 // Owns one file descriptor and closes it.
 #pragma once
 
+#include <cerrno>
 #include <unistd.h>
 #include <utility>
 

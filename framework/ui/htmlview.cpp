@@ -3,9 +3,10 @@
 #include "../core/afxres.h"
 #include "../core/framewnd.h"
 #include "../core/messagebox.h"
-#include "errorpages.h"
 #include "gobjectptr.h"
 #include "idle.h"
+#include "linkpolicy.h"
+#include "loadfaults.h"
 #include "webcontext.h"
 #include "widget.h"
 
@@ -17,15 +18,7 @@ struct CHtmlViewPeer {
     CHtmlView* pView;
     WebKitWebView* pWebView = nullptr;
     CGObjectPtr<GCancellable> cancellable{g_cancellable_new()};
-    unsigned nLoadGeneration = 0;     // bumped by each new load
-    unsigned nReplacedGeneration = 0; // the last failed load replaced by a page of ours
-
-    // Shows one of our pages in place of the failed load; the address stays
-    // the failed one, so refreshing tries it again.
-    void ReplaceFailedLoad(const std::string& page, const char* uri) {
-        nReplacedGeneration = nLoadGeneration;
-        webkit_web_view_load_alternate_html(pWebView, page.c_str(), uri, nullptr);
-    }
+    CLoadFaults loadFaults;      // our pages in place of those that cannot be shown
     std::string strLocationName; // name of the last completed document
     std::map<UINT, bool> editState;
     // Something may have changed what the page can edit; it is asked again
@@ -129,16 +122,11 @@ struct CHtmlViewPeer {
 
     static void OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent, gpointer self) {
         auto* pPeer = static_cast<CHtmlViewPeer*>(self);
-        if (loadEvent == WEBKIT_LOAD_STARTED) {
-            ++pPeer->nLoadGeneration;
-            return;
-        }
         if (loadEvent != WEBKIT_LOAD_FINISHED)
             return;
         // A failed load that a page of ours replaces completes no document;
         // the replacement does. Nor does a load that another has overtaken.
-        if (pPeer->nReplacedGeneration == pPeer->nLoadGeneration ||
-            webkit_web_view_is_loading(webView))
+        if (pPeer->loadFaults.IsCurrentLoadReplaced() || webkit_web_view_is_loading(webView))
             return;
         // The engine may name the page only after the load has finished, so
         // the document's own title is read from the page itself.
@@ -162,7 +150,7 @@ struct CHtmlViewPeer {
                 // script, say) still completes the document, with the name
                 // the engine knows.
                 CHtmlViewPeer* pPeer = completion->pPeer;
-                if (completion->nGeneration != pPeer->nLoadGeneration)
+                if (completion->nGeneration != pPeer->loadFaults.GetLoadGeneration())
                     return; // a newer load has begun
                 std::string title;
                 if (value && jsc_value_is_string(value.get())) {
@@ -178,7 +166,7 @@ struct CHtmlViewPeer {
             new Completion{
                 pPeer,
                 CGObjectPtr<GCancellable>(G_CANCELLABLE(g_object_ref(pPeer->cancellable.get()))),
-                pPeer->nLoadGeneration, uri ? uri : ""});
+                pPeer->loadFaults.GetLoadGeneration(), uri ? uri : ""});
     }
 
     static void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,
@@ -189,59 +177,21 @@ struct CHtmlViewPeer {
         static_cast<CHtmlViewPeer*>(self)->pView->OnStatusTextChange(uri ? uri : "");
     }
 
-    // A page asks for a new window (a link with a target of its own, or
-    // window.open): the address goes to the desktop's web browser.
-    static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
-        WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-        const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-        if (!uri || !*uri)
-            return nullptr;
-        CGErrorPtr error;
-        if (!g_app_info_launch_default_for_uri(uri, nullptr, CGErrorOut(error))) {
-            g_warning("cannot hand %s to the default browser: %s", uri,
-                      error ? error->message : "unknown error");
-        }
-        return nullptr;
-    }
-
-    // The page's web process has gone (it crashed, or used too much
-    // memory): the view says so, and refreshing loads the page again.
-    static void OnWebProcessTerminated(WebKitWebView* webView,
-                                       WebKitWebProcessTerminationReason reason, gpointer) {
-        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
-            return;
-        const char* uri = webkit_web_view_get_uri(webView);
-        const std::string page = AfxProcessStoppedPage(
-            uri ? uri : "", reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
-        webkit_web_view_load_alternate_html(webView, page.c_str(), uri ? uri : "about:blank",
-                                            nullptr);
-    }
-
-    // A page that cannot be loaded is replaced by a page that says why;
-    // its address stays the view's, so refreshing tries it again.
-    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error,
-                                 gpointer self) {
+    // A page asks for a new window (a link with a target, window.open, a
+    // form posted to a new window), or for an address of another program.
+    static GtkWidget* OnCreate(WebKitWebView* webView, WebKitNavigationAction* action,
+                               gpointer self) {
         auto* pPeer = static_cast<CHtmlViewPeer*>(self);
-        // Replaced already (an untrusted certificate, say).
-        if (pPeer->nReplacedGeneration == pPeer->nLoadGeneration)
-            return TRUE;
-        // A load given up for another one, or handed elsewhere, is no failure.
-        if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-            g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
-            g_error_matches(error, WEBKIT_POLICY_ERROR,
-                            WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
-            g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))
-            return FALSE;
-        pPeer->ReplaceFailedLoad(AfxLoadFailedPage(uri ? uri : "", error ? error->message : ""),
-                                 uri);
-        return TRUE;
+        return AfxHandleWindowRequest(webView, action, [pPeer](const std::string& text) {
+            pPeer->pView->OnStatusTextChange(text);
+        });
     }
-
-    static gboolean OnLoadFailedWithTlsErrors(WebKitWebView*, const char* uri, GTlsCertificate*,
-                                              GTlsCertificateFlags, gpointer self) {
-        static_cast<CHtmlViewPeer*>(self)->ReplaceFailedLoad(
-            AfxUntrustedCertificatePage(uri ? uri : ""), uri);
-        return TRUE;
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self) {
+        auto* pPeer = static_cast<CHtmlViewPeer*>(self);
+        return AfxHandleNavigationPolicy(decision, type, [pPeer](const std::string& text) {
+            pPeer->pView->OnStatusTextChange(text);
+        });
     }
 
     static gboolean ReportSandboxUnavailable(gpointer) {
@@ -324,15 +274,12 @@ BOOL CHtmlView::CreateWidget() {
     }
     CHtmlViewPeer& peer = *m_pPeer;
     peer.pWebView = WEBKIT_WEB_VIEW(widget);
+    peer.loadFaults.Attach(peer.pWebView);
     g_signal_connect(widget, "load-changed", G_CALLBACK(CHtmlViewPeer::OnLoadChanged), &peer);
     g_signal_connect(widget, "mouse-target-changed",
                      G_CALLBACK(CHtmlViewPeer::OnMouseTargetChanged), &peer);
     g_signal_connect(widget, "create", G_CALLBACK(CHtmlViewPeer::OnCreate), &peer);
-    g_signal_connect(widget, "load-failed", G_CALLBACK(CHtmlViewPeer::OnLoadFailed), &peer);
-    g_signal_connect(widget, "load-failed-with-tls-errors",
-                     G_CALLBACK(CHtmlViewPeer::OnLoadFailedWithTlsErrors), &peer);
-    g_signal_connect(widget, "web-process-terminated",
-                     G_CALLBACK(CHtmlViewPeer::OnWebProcessTerminated), &peer);
+    g_signal_connect(widget, "decide-policy", G_CALLBACK(CHtmlViewPeer::OnDecidePolicy), &peer);
     if (*AfxSandboxUnavailableReason())
         g_idle_add(&CHtmlViewPeer::ReportSandboxUnavailable, nullptr);
     for (const char* signal : {"button-release-event", "key-release-event", "focus-in-event"})

@@ -1,6 +1,9 @@
 #include "webcontext.h"
 
 #include "../core/gptr.h"
+#include "../core/messagebox.h"
+#include "../core/sitedata.h"
+#include "gobjectptr.h"
 
 #include <fstream>
 #include <string>
@@ -30,18 +33,57 @@ const char* CheckSandbox() {
 
 const char* g_pszSandboxProblem = "";
 
+std::string UserDir(const char* base) {
+    return std::string(base) + G_DIR_SEPARATOR_S + "trelvane";
+}
+
+gboolean ReportSiteDataProblem(gpointer message) {
+    std::unique_ptr<std::string> text(static_cast<std::string*>(message));
+    AfxMessageBox(*text, MB_ICONEXCLAMATION);
+    return G_SOURCE_REMOVE;
+}
+
+// Where sites' data lives: Trelvane's own data and cache directories, with
+// cookies in a database there. When those cannot be ours alone (another
+// Trelvane has them, or the cookie store is damaged) this run keeps
+// everything in memory, touches nothing on disk, and says so once.
+WebKitWebsiteDataManager* MakeWebsiteDataManager() {
+    // Held for as long as the program runs.
+    static CSiteDataStore s_store(UserDir(g_get_user_data_dir()), UserDir(g_get_user_cache_dir()));
+    if (!s_store.IsUsable()) {
+        g_idle_add(&ReportSiteDataProblem, new std::string(s_store.GetProblemMessage()));
+        return webkit_website_data_manager_new_ephemeral();
+    }
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", s_store.GetDataDir().c_str(), "base-cache-directory",
+        s_store.GetCacheDir().c_str(), nullptr);
+    // Cookies with an expiry date are written as they change, by the
+    // network process, so they outlast the program however it ends;
+    // cookies without one are never written.
+    webkit_cookie_manager_set_persistent_storage(
+        webkit_website_data_manager_get_cookie_manager(manager),
+        s_store.GetCookieStorePath().c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    return manager;
+}
+
 } // namespace
 
 WebKitWebContext* AfxGetWebContext() {
     static WebKitWebContext* s_pContext = [] {
-        WebKitWebContext* context = webkit_web_context_get_default();
+        auto manager = AfxAdopt(MakeWebsiteDataManager());
+        // A site the user has not visited sets no cookie from inside
+        // another site's page.
+        webkit_cookie_manager_set_accept_policy(
+            webkit_website_data_manager_get_cookie_manager(manager.get()),
+            WEBKIT_COOKIE_POLICY_ACCEPT_NO_THIRD_PARTY);
+        // A certificate that is not trusted stops the load; the view shows
+        // its own page saying so, and nothing is accepted silently.
+        webkit_website_data_manager_set_tls_errors_policy(manager.get(),
+                                                          WEBKIT_TLS_ERRORS_POLICY_FAIL);
+        WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager.get());
         g_pszSandboxProblem = CheckSandbox();
         if (!*g_pszSandboxProblem)
             webkit_web_context_set_sandbox_enabled(context, TRUE);
-        // A certificate that is not trusted stops the load; the view shows
-        // its own page saying so, and nothing is accepted silently.
-        webkit_website_data_manager_set_tls_errors_policy(
-            webkit_web_context_get_website_data_manager(context), WEBKIT_TLS_ERRORS_POLICY_FAIL);
         return context;
     }();
     return s_pContext;

@@ -1,5 +1,6 @@
-// The web engine's shared settings: sandboxed web processes and strict
-// certificate checking, set up once before the first page.
+// The web engine's shared settings: sandboxed web processes, strict
+// certificate checking, and site data (cookies, storage, caches) kept in
+// Trelvane's own directories; set up once before the first page.
 #pragma once
 
 #include <webkit2/webkit2.h>

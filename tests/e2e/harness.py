@@ -151,6 +151,11 @@ class Proxy(LoopbackServer):
         """Every request so far: [(method, url)] in the order they arrived."""
         return [(m, u) for _, m, u in self.log()]
 
+    def headers(self, url, method="GET"):
+        """The headers of every request for URL so far, in order (names in lower case)."""
+        return [h for _, m, u, h in self.log(with_headers=True)
+                if u == url and (method is None or m == method)]
+
     def count(self, url, method="GET"):
         return sum(1 for m, u in self.requests() if u == url and (method is None or m == method))
 
@@ -338,6 +343,63 @@ def screenshot(path):
     return path
 
 
+POPUP_ROLE = "trelvane-popup"
+
+
+def window_role(wid):
+    """The WM_WINDOW_ROLE of an X window ("" when it has none)."""
+    out = subprocess.run(["xprop", "-id", str(wid), "-notype", "WM_WINDOW_ROLE"],
+                         capture_output=True, text=True).stdout.strip()
+    return _parse_xprop_string(out) or ""
+
+
+def _window_name(wid):
+    out = subprocess.run(["xprop", "-id", str(wid), "-notype", "_NET_WM_NAME"],
+                         capture_output=True, text=True).stdout.strip()
+    return _parse_xprop_string(out)
+
+
+def close_window(wid):
+    """Asks an X window to close, as its title bar's close button does: the
+    window manager's WM_DELETE_WINDOW message (the sandbox has no window manager)."""
+    import ctypes
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                    ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise AssertionError("cannot open the X display")
+    try:
+        event = Event()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = int(wid)
+        event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+        event.xclient.data[1] = 0  # CurrentTime
+        if not x11.XSendEvent(display, int(wid), False, 0, ctypes.byref(event)):
+            raise AssertionError("could not send the close request to window %s" % wid)
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
+
+
 def _parse_xprop_string(line):
     m = re.match(r'^[A-Z_]+(?:\([A-Z0-9_]+\))? = "(.*)"\s*$', line)
     if not m:
@@ -400,6 +462,7 @@ class Browser:
         self.returncode = None
         self._app = None
         self._window = None
+        self._main = None
         self.log_path = None
 
     # life cycle
@@ -479,13 +542,19 @@ class Browser:
         return children(self.app())
 
     def main_window(self, timeout=DEFAULT_TIMEOUT):
-        """The main frame: the window whose name ends with " - Trelvane"."""
+        """The main frame: the window whose name ends with " - Trelvane" and that
+        has the menu bar (pop-up windows have none)."""
+        if self._main is not None and name(self._main).endswith(APP_SUFFIX):
+            return self._main
+
         def find():
             for win in self.toplevels():
-                if role(win) == pyatspi.ROLE_FRAME and name(win).endswith(APP_SUFFIX):
+                if (role(win) == pyatspi.ROLE_FRAME and name(win).endswith(APP_SUFFIX)
+                        and _has_menu_bar(win)):
                     return win
             return None
-        return wait_until(find, timeout, what="the main window")
+        self._main = wait_until(find, timeout, what="the main window")
+        return self._main
 
     def dialogs(self):
         """Message boxes and dialogs now on screen: every window of the program but
@@ -559,11 +628,54 @@ class Browser:
             self.main_window(timeout)
             out = xdotool("search", "--all", "--onlyvisible", "--pid", self.pid,
                           "--name", re.escape(APP_SUFFIX) + "$", check=False)
-            ids = out.split()
+            ids = [w for w in out.split() if window_role(w) != POPUP_ROLE]
             if not ids:
                 raise AssertionError("no visible X window of pid %d named *%s" % (self.pid, APP_SUFFIX))
             self._window = ids[0]
         return self._window
+
+    # pop-up windows (the windows that pages open)
+    def popups(self):
+        """[(X window id, caption)] of the pop-up windows on screen, oldest first."""
+        out = xdotool("search", "--onlyvisible", "--pid", self.pid, check=False)
+        return [(wid, _window_name(wid)) for wid in sorted(out.split(), key=int)
+                if window_role(wid) == POPUP_ROLE]
+
+    def wait_popups(self, predicate, timeout=DEFAULT_TIMEOUT, what="pop-up windows"):
+        """Waits until predicate(self.popups()) is true; returns the pop-ups."""
+        wait_until(lambda: predicate(self.popups()), timeout, events=("window:", "object:property-change"),
+                   what=lambda: "%s; pop-ups now: %r" % (what, self.popups()))
+        return self.popups()
+
+    def popup_window(self, caption, timeout=DEFAULT_TIMEOUT):
+        """The pop-up frame named CAPTION, over AT-SPI."""
+        def find():
+            for win in self.toplevels():
+                if role(win) == pyatspi.ROLE_FRAME and name(win) == caption and not _has_menu_bar(win):
+                    return win
+            return None
+        return wait_until(find, timeout, what="the pop-up window %r" % caption)
+
+    @staticmethod
+    def find_in_page_of(window, predicate, timeout=DEFAULT_TIMEOUT, what="an element"):
+        """An element of the page shown in WINDOW (a pop-up window, say)."""
+        def find():
+            for acc in descendants(window):
+                if predicate(acc):
+                    return acc
+            return None
+        return wait_until(find, timeout, what=what + " in the window's page")
+
+    @staticmethod
+    def window_status_text(window):
+        """The text of the status bar along the bottom edge of a pop-up window."""
+        wx, wy, ww, wh = extents(window)
+        for acc in descendants(window, prune=in_web_content):
+            if role(acc) == pyatspi.ROLE_LABEL and is_showing(acc):
+                x, y, w, h = extents(acc)
+                if y + h > wy + wh - 40:
+                    return text_of(acc)
+        return None
 
     def caption(self):
         out = subprocess.run(["xprop", "-id", self.window_id(), "-notype", "_NET_WM_NAME"],
@@ -608,9 +720,10 @@ class Browser:
                              % (getattr(expected, "pattern", expected), timeout, seen))
 
     # keyboard and mouse
-    def focus(self):
-        """Gives the main window the keyboard focus (there is no window manager)."""
-        wid = self.window_id()
+    def focus(self, wid=None):
+        """Gives the main window (or the X window WID) the keyboard focus and raises
+        it (there is no window manager)."""
+        wid = wid or self.window_id()
         if xdotool("getwindowfocus", check=False).strip() != wid:
             xdotool("windowraise", wid)
             xdotool("windowfocus", "--sync", wid)
@@ -779,6 +892,10 @@ class Browser:
                     return acc
             return None
         return wait_until(find, timeout, what=what + " in the page")
+
+
+def _has_menu_bar(window):
+    return any(role(a) == pyatspi.ROLE_MENU_BAR for a in descendants(window, prune=in_web_content))
 
 
 def is_showing_popup(menu):

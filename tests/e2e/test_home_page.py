@@ -79,6 +79,22 @@ class HomePage(unittest.TestCase):
                 self.assertEqual(self.read_record(browser), record_of(other))
             self.assertEqual(browser.dialogs(), [])
 
+    def test_a_home_page_typed_without_a_scheme(self):
+        """"www.…" as people type it: loaded over http, kept in the record as typed."""
+        typed = "www.trelvane.test/店铺"
+        loaded = "http://www.trelvane.test/" + urllib.parse.quote("店铺")
+        with Proxy() as proxy, Browser(proxy) as browser:
+            browser.wait_caption(harness.default_title(Settings.home_page) + " - Trelvane")
+            with open(os.path.join(browser.cwd, "address.txt"), "wb") as f:
+                f.write(record_of(typed))
+            browser.activate_menu("导航", "返回主页")
+            proxy.wait_for_request(loaded)
+            browser.wait_caption(harness.default_title(loaded) + " - Trelvane")
+            browser.focus()
+            browser.key("ctrl+n")
+            proxy.wait_for_request(loaded, count=2)
+            self.assertEqual(self.read_record(browser), record_of(typed))
+
     def test_going_home_without_a_record(self):
         home = Settings.home_page
         with Proxy() as proxy, Browser(proxy) as browser:

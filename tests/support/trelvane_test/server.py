@@ -45,6 +45,7 @@ class LoopbackServer:
     def __init__(self, respond):
         self._respond = respond
         self._log = []
+        self._headers = []  # each request's headers, names in lower case
         self._cond = threading.Condition()
         server = self
 
@@ -65,7 +66,8 @@ class LoopbackServer:
                 if length:
                     self.rfile.read(length)
                 url = self._absolute_url()
-                number = server._record(arrived, self.command, url)
+                number = server._record(arrived, self.command, url,
+                                        {k.lower(): v for k, v in self.headers.items()})
                 page = server._respond(url, number)
                 if page.gate is not None and not page.gate.wait(120):
                     return
@@ -124,15 +126,19 @@ class LoopbackServer:
     def __exit__(self, *exc):
         self.close()
 
-    def _record(self, t, method, url):
+    def _record(self, t, method, url, headers=None):
         with self._cond:
             self._log.append((t, method, url))
+            self._headers.append(headers or {})
             self._cond.notify_all()
             return sum(1 for _, m, u in self._log if u == url and m == method)
 
-    def log(self):
-        """Every request so far: [(time, method, url)] in the order they arrived."""
+    def log(self, with_headers=False):
+        """Every request so far: [(time, method, url)] in the order they arrived;
+        WITH_HEADERS adds each one's headers (a dict, names in lower case)."""
         with self._cond:
+            if with_headers:
+                return [entry + (h,) for entry, h in zip(self._log, self._headers)]
             return list(self._log)
 
     def wait(self, predicate, timeout):

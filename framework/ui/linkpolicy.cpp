@@ -1,0 +1,86 @@
+#include "linkpolicy.h"
+
+#include "../core/address.h"
+#include "../core/gptr.h"
+#include "popupwindow.h"
+
+namespace {
+
+// An address as the status bar shows it: a data address can be very long.
+std::string Shortened(const char* uri) {
+    constexpr size_t kMaxBytes = 200;
+    std::string text(uri);
+    if (text.size() <= kMaxBytes)
+        return text;
+    size_t n = kMaxBytes;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return text.substr(0, n) + "…";
+}
+
+void Refuse(const char* uri, const CStatusReport& report) {
+    g_debug("refused to open %s", uri);
+    report("已阻止打开此链接：" + Shortened(uri));
+}
+
+// Only on the user's click: a page cannot start the mail program by itself.
+void SendToMailHandler(const char* uri, bool bUserGesture, const CStatusReport& report) {
+    if (!bUserGesture) {
+        Refuse(uri, report);
+        return;
+    }
+    CGErrorPtr error;
+    if (!g_app_info_launch_default_for_uri(uri, nullptr, CGErrorOut(error))) {
+        g_debug("no mail program for %s: %s", uri, error ? error->message : "");
+        report("没有可以打开此邮件地址的程序：" + Shortened(uri));
+    }
+}
+
+const char* RequestUri(WebKitNavigationAction* pAction) {
+    WebKitURIRequest* request = webkit_navigation_action_get_request(pAction);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    return uri ? uri : "";
+}
+
+} // namespace
+
+GtkWidget* AfxHandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* pAction,
+                                  const CStatusReport& report) {
+    const char* uri = RequestUri(pAction);
+    switch (AfxClassifyWindowRequest(uri)) {
+    case CWindowRequestTarget::Popup:
+        return GTK_WIDGET(
+            CPopupWindow::Open(pOpener, webkit_navigation_action_get_navigation_type(pAction) ==
+                                            WEBKIT_NAVIGATION_TYPE_OTHER));
+    case CWindowRequestTarget::MailHandler:
+        SendToMailHandler(uri, webkit_navigation_action_is_user_gesture(pAction), report);
+        return nullptr;
+    case CWindowRequestTarget::Refused:
+        Refuse(uri, report);
+        return nullptr;
+    }
+    return nullptr;
+}
+
+gboolean AfxHandleNavigationPolicy(WebKitPolicyDecision* pDecision, WebKitPolicyDecisionType type,
+                                   const CStatusReport& report) {
+    // A request for a new window is decided when the window would be made.
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+        return FALSE;
+    WebKitNavigationAction* pAction = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(pDecision));
+    const char* uri = RequestUri(pAction);
+    switch (AfxClassifyNavigation(uri)) {
+    case CNavigationTarget::Engine:
+        return FALSE;
+    case CNavigationTarget::MailHandler:
+        webkit_policy_decision_ignore(pDecision);
+        SendToMailHandler(uri, webkit_navigation_action_is_user_gesture(pAction), report);
+        return TRUE;
+    case CNavigationTarget::Refused:
+        webkit_policy_decision_ignore(pDecision);
+        Refuse(uri, report);
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,23 @@
+// Where the addresses that pages ask for go. A new window opens as a
+// pop-up window of our own that shares the session (http, https,
+// about:blank); a mail address goes to the desktop's mail program when the
+// user clicked it; anything else is refused, and the status bar of the
+// window the page is in says so. No other program is ever started.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <webkit2/webkit2.h>
+
+// Shows a short message in the status bar of the page's window.
+using CStatusReport = std::function<void(const std::string&)>;
+
+// For a view's "create" signal: the pop-up's view, or null when no window
+// opens.
+GtkWidget* AfxHandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* pAction,
+                                  const CStatusReport& report);
+
+// For a view's "decide-policy" signal: decides navigations to schemes the
+// engine does not load; FALSE leaves the decision to the engine.
+gboolean AfxHandleNavigationPolicy(WebKitPolicyDecision* pDecision, WebKitPolicyDecisionType type,
+                                   const CStatusReport& report);

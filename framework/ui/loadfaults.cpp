@@ -1,0 +1,72 @@
+#include "loadfaults.h"
+
+#include "errorpages.h"
+
+#include <string>
+
+CLoadFaults::~CLoadFaults() {
+    // The view may be gone already (its window took it along), or may
+    // outlive us.
+    if (m_pWebView) {
+        g_signal_handlers_disconnect_by_data(m_pWebView, this);
+        g_object_remove_weak_pointer(G_OBJECT(m_pWebView),
+                                     reinterpret_cast<gpointer*>(&m_pWebView));
+    }
+}
+
+void CLoadFaults::Attach(WebKitWebView* pWebView) {
+    m_pWebView = pWebView;
+    g_object_add_weak_pointer(G_OBJECT(m_pWebView), reinterpret_cast<gpointer*>(&m_pWebView));
+    g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
+    g_signal_connect(pWebView, "load-failed", G_CALLBACK(OnLoadFailed), this);
+    g_signal_connect(pWebView, "load-failed-with-tls-errors", G_CALLBACK(OnLoadFailedWithTlsErrors),
+                     this);
+    g_signal_connect(pWebView, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+}
+
+void CLoadFaults::ReplaceFailedLoad(const std::string& page, const char* uri) {
+    m_nReplacedGeneration = m_nLoadGeneration;
+    webkit_web_view_load_alternate_html(m_pWebView, page.c_str(), uri, nullptr);
+}
+
+void CLoadFaults::OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self) {
+    if (loadEvent == WEBKIT_LOAD_STARTED)
+        ++static_cast<CLoadFaults*>(self)->m_nLoadGeneration;
+}
+
+// A page that cannot be loaded is replaced by a page that says why.
+gboolean CLoadFaults::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error,
+                                   gpointer self) {
+    auto* pThis = static_cast<CLoadFaults*>(self);
+    // Replaced already (an untrusted certificate, say).
+    if (pThis->IsCurrentLoadReplaced())
+        return TRUE;
+    // A load given up for another one, or handed elsewhere, is no failure.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
+        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+        g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))
+        return FALSE;
+    pThis->ReplaceFailedLoad(AfxLoadFailedPage(uri ? uri : "", error ? error->message : ""), uri);
+    return TRUE;
+}
+
+gboolean CLoadFaults::OnLoadFailedWithTlsErrors(WebKitWebView*, const char* uri, GTlsCertificate*,
+                                                GTlsCertificateFlags, gpointer self) {
+    static_cast<CLoadFaults*>(self)->ReplaceFailedLoad(AfxUntrustedCertificatePage(uri ? uri : ""),
+                                                       uri);
+    return TRUE;
+}
+
+// The page's web process has gone (it crashed, or used too much memory):
+// the view says so.
+void CLoadFaults::OnWebProcessTerminated(WebKitWebView* webView,
+                                         WebKitWebProcessTerminationReason reason, gpointer) {
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+        return;
+    const char* uri = webkit_web_view_get_uri(webView);
+    const std::string page =
+        AfxProcessStoppedPage(uri ? uri : "", reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
+    webkit_web_view_load_alternate_html(webView, page.c_str(), uri ? uri : "about:blank", nullptr);
+}

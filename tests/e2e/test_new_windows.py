@@ -1,0 +1,246 @@
+"""Windows that pages open: a Trelvane pop-up window in the same session for
+http and https, the mail program for mailto, nothing at all for any other
+scheme; the desktop's web browser never gets a thing."""
+
+import os
+import shutil
+import socket
+import tempfile
+import unittest
+import urllib.parse
+
+import harness
+import pyatspi
+from harness import Browser, Page, Proxy, Settings, close_window
+
+LOGIN = "login=shopper42"
+CART = "cart=3"
+MAIL = "mailto:service@shop.trelvane.test"
+
+
+class DesktopHandlers:
+    """Makes one program, which writes each address it is given to a file, the
+    desktop's handler for web and mail addresses, for files, and for the
+    trelvane-test scheme (in the sandbox's own XDG directories)."""
+
+    SCHEMES = ("http", "https", "mailto", "trelvane-test", "file")
+    TYPES = ["x-scheme-handler/%s" % s for s in SCHEMES] + ["text/html", "text/plain",
+                                                             "application/octet-stream"]
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="trelvane-handler-")
+        self.log = os.path.join(self.dir, "started.txt")
+        script = os.path.join(self.dir, "handler")
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\n" % self.log)
+        os.chmod(script, 0o755)
+        apps = os.path.join(os.environ["XDG_DATA_HOME"], "applications")
+        os.makedirs(apps, exist_ok=True)
+        with open(os.path.join(apps, "trelvane-test-handler.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%u\nMimeType=%s;\n"
+                    % (script, ";".join(self.TYPES)))
+        with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\n")
+            f.writelines("%s=trelvane-test-handler.desktop\n" % t for t in self.TYPES)
+
+    def started(self):
+        """The addresses handed to the desktop so far."""
+        try:
+            with open(self.log) as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+
+def link(label, href, target="_blank"):
+    return '<p style="font-size:24px"><a href="%s"%s>%s</a></p>' % (
+        href, ' target="%s"' % target if target else "", label)
+
+
+class NewWindows(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.handlers = DesktopHandlers()
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.handlers.dir, ignore_errors=True)
+
+    def setUp(self):
+        self.home = Settings.home_page
+        self.proxy = Proxy().__enter__()
+        self.addCleanup(self.proxy.__exit__, None, None, None)
+
+    def start(self, body, head="", **kwargs):
+        """Starts the browser on a home page with BODY that logs the user in."""
+        self.proxy.add(self.home, Page(
+            title="首页", head=head, body=body,
+            headers={"Set-Cookie": LOGIN + "; Max-Age=86400; Path=/"}))
+        browser = Browser(self.proxy, **kwargs).__enter__()
+        self.addCleanup(browser.__exit__, None, None, None)
+        browser.wait_caption("首页 - Trelvane")
+        return browser
+
+    def click_link(self, browser, label):
+        """Clicks a link of the main window's page, with the main window on top."""
+        browser.focus()
+        browser.click(browser.find_in_page(lambda a: harness.name(a) == label, title="首页",
+                                           what="the link %r" % label))
+
+    def test_a_link_with_a_target_opens_a_trelvane_window_in_the_same_session(self):
+        item = urllib.parse.urljoin(self.home, "/item?id=7")
+        detail = urllib.parse.urljoin(self.home, "/detail")
+        self.proxy.add(item, Page(title="商品 7", body=link("详情", detail, target=None)
+                                  + '<p style="font-size:24px">可复制的文字</p>'))
+        closed = socket.socket()
+        closed.bind(("127.0.0.1", 0))
+        unreachable = "http://127.0.0.1:%d/" % closed.getsockname()[1]
+        closed.close()
+        browser = self.start(
+            link("看看商品", item) + link("打不开的商品", unreachable)
+            + "<script>document.cookie = '%s; path=/';</script>" % CART,
+            env={"no_proxy": "127.0.0.1", "NO_PROXY": "127.0.0.1"})
+        main_caption = browser.caption()
+
+        self.click_link(browser, "看看商品")
+        self.proxy.wait_for_request(item)
+        popups = browser.wait_popups(lambda p: [c for _, c in p] == ["商品 7 - Trelvane"],
+                                     what="the item's pop-up window")
+        wid = popups[0][0]
+        with self.subTest("the request carries the session"):
+            cookies = {c.strip() for c in self.proxy.headers(item)[0].get("cookie", "").split(";")}
+            self.assertEqual(cookies, {LOGIN, CART})
+        with self.subTest("its own status bar shows link targets"):
+            window = browser.popup_window("商品 7 - Trelvane")
+            self.assertEqual(browser.window_status_text(window), "就绪")
+            target = browser.find_in_page_of(window, lambda a: harness.name(a) == "详情")
+            x, y, w, h = harness.extents(target)
+            harness.xdotool("mousemove", x + w // 2, y + h // 2)
+            harness.wait_until(lambda: browser.window_status_text(window) == detail, 10,
+                               what=lambda: "the link's address in the pop-up's status bar; it reads %r"
+                               % browser.window_status_text(window))
+            harness.screenshot(harness.artifact("pop-up-window.png"))
+            self.assertEqual(browser.caption(), main_caption, "the main window stays as it was")
+
+        with self.subTest("closing the pop-up leaves the main window"):
+            close_window(wid)
+            browser.wait_popups(lambda p: not p, what="the pop-up to close")
+            self.assertTrue(browser.running())
+            browser.activate_menu("导航", "刷新")
+            self.proxy.wait_for_request(self.home, count=2)
+            browser.wait_caption("首页 - Trelvane")
+
+        with self.subTest("a failed load in a pop-up shows why"):
+            self.click_link(browser, "打不开的商品")
+            browser.wait_popups(lambda p: [c for _, c in p] == ["无法打开此页面 - Trelvane"],
+                                what="the error page in a pop-up")
+        self.assertEqual(self.handlers.started(), [], "the desktop's browser got nothing")
+
+    def test_window_open_returns_a_window_and_window_close_closes_it(self):
+        pay = "http://pay.trelvane.test/checkout"
+        blocked = "http://ads.trelvane.test/"
+        self.proxy.add(pay, Page(
+            title="付款", head=harness.report_script("opener", "String(!!window.opener)"),
+            body='<script>report();</script>'
+                 '<button style="font-size:24px" onclick="window.close()">付款完成</button>'))
+        browser = self.start(
+            '<button style="font-size:24px" onclick="w = window.open(\'%s\', \'pay\', '
+            '\'width=480,height=360\'); report()">去付款</button>'
+            "<script>report('%s' + String(window.open('%s')));</script>" % (pay, "load:", blocked),
+            head="<script>var w = null; var reportCount = 0; function report(v) {"
+                 " new Image().src = 'http://%s/opened?n=' + (++reportCount) + '&v='"
+                 " + encodeURIComponent(v === undefined ? String(w && !w.closed) : v); }</script>"
+                 % harness.REPORT_HOST)
+        self.proxy.wait_for_reports(lambda v: v == ["load:null"], "opened",
+                                    what="window.open without a click to give null")
+
+        self.click_link(browser, "去付款")
+        self.proxy.wait_for_reports(lambda v: v[-1:] == ["true"], "opened",
+                                    what="window.open to give a window")
+        popups = browser.wait_popups(lambda p: [c for _, c in p] == ["付款 - Trelvane"],
+                                     what="the payment pop-up")
+        self.proxy.wait_for_report("true", "opener")
+        with self.subTest("the size the script asked for"):
+            window = browser.popup_window("付款 - Trelvane")
+            doc = browser.find_in_page_of(window, lambda a: harness.role(a) == pyatspi.ROLE_DOCUMENT_WEB)
+            self.assertEqual(harness.extents(doc)[2:], (480, 360))
+
+        button = browser.find_in_page_of(window, lambda a: harness.name(a) == "付款完成")
+        browser.click(button)
+        browser.wait_popups(lambda p: not p, what="window.close() to close the pop-up")
+        self.assertTrue(browser.running())
+        self.assertEqual(browser.caption(), "首页 - Trelvane")
+        self.assertEqual(self.proxy.count(blocked), 0, "the window opened without a click")
+        self.assertEqual(popups[0][0] in [w for w, _ in browser.popups()], False)
+
+    def test_editing_and_print_keys_in_a_pop_up(self):
+        form = urllib.parse.urljoin(self.home, "/form")
+        self.proxy.add(form, Page(
+            title="填写", head=harness.report_script(),
+            body='<input id="i" style="font-size:28px;width:20em" oninput="report()">'))
+        browser = self.start(link("填写地址", form))
+        self.click_link(browser, "填写地址")
+        popups = browser.wait_popups(lambda p: [c for _, c in p] == ["填写 - Trelvane"],
+                                     what="the form's pop-up")
+        window = browser.popup_window("填写 - Trelvane")
+        browser.focus(popups[0][0])  # as a window manager would
+        browser.click(browser.find_in_page_of(window, lambda a: harness.role(a) == pyatspi.ROLE_ENTRY))
+        browser.type("abc")
+        self.proxy.wait_for_reports(lambda v: v[-1:] == ["abc"], what="the typed text")
+        clipboard = harness.Clipboard()
+        self.addCleanup(clipboard.release)
+        with self.subTest("copy and cut (the engine's keys)"):
+            clipboard.set("旧的")
+            browser.key("ctrl+a", "ctrl+c")
+            harness.wait_until(lambda: clipboard.get() == "abc", 10, what="abc on the clipboard")
+            browser.key("ctrl+x")
+            self.proxy.wait_for_reports(lambda v: v[-1:] == [""], what="the text cut")
+        with self.subTest("undo (ours)"):
+            browser.key("ctrl+z")
+            self.proxy.wait_for_reports(lambda v: v[-1:] == ["abc"], what="the cut undone")
+        with self.subTest("print"):
+            browser.key("ctrl+p")
+            dialog = browser.wait_dialog()
+            harness.screenshot(harness.artifact("pop-up-print.png"))
+            self.assertEqual(harness.role(dialog), pyatspi.ROLE_DIALOG)
+            browser.key("Escape")
+            browser.wait_dialog_gone(dialog)
+        self.assertEqual([c for _, c in browser.popups()], ["填写 - Trelvane"])
+
+    def test_other_schemes_start_nothing(self):
+        browser = self.start(
+            link("自定义协议", "trelvane-test://open?item=7")
+            + link("本地文件", "file:///etc/hostname")
+            + link("数据地址", "data:text/html,<title>x</title>")
+            + link("页面内的自定义协议", "trelvane-test://plain", target=None)
+            + link("写信", MAIL))
+        for label, message in (("自定义协议", "已阻止打开此链接：trelvane-test://open?item=7"),
+                               ("本地文件", None),
+                               ("数据地址", "已阻止打开此链接：data:text/html,<title>x</title>"),
+                               ("页面内的自定义协议", "已阻止打开此链接：trelvane-test://plain")):
+            with self.subTest(label):
+                self.click_link(browser, label)
+                if message:
+                    harness.wait_until(lambda: browser.status_texts()[0] == message, 10,
+                                       what=lambda: "%r in the status bar; it reads %r"
+                                       % (message, browser.status_texts()[0]))
+        harness.screenshot(harness.artifact("refused-link.png"))
+        # The mail link is the one that does start a program: once it has, the
+        # refused ones would have too.
+        self.click_link(browser, "写信")
+        harness.wait_until(lambda: self.handlers.started(), 20, what="the mail program to start")
+        self.assertEqual(self.handlers.started(), [MAIL])
+        self.assertEqual(browser.popups(), [])
+        self.assertEqual(browser.caption(), "首页 - Trelvane")
+
+    def test_closing_the_main_window_ends_the_program_with_its_pop_ups(self):
+        item = urllib.parse.urljoin(self.home, "/item?id=8")
+        browser = self.start(link("看看商品", item))
+        self.click_link(browser, "看看商品")
+        browser.wait_popups(lambda p: len(p) == 1, what="the pop-up")
+        close_window(browser.window_id())
+        self.assertEqual(browser.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    harness.main()

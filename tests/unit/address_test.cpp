@@ -1,0 +1,108 @@
+// Addresses: which name a scheme, how a typed one is completed, and where a
+// page's new window may go.
+#include "framework/core/address.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Address, CompletesAnAddressWithoutAScheme) {
+    const struct {
+        const char* typed;
+        bool bHasScheme;
+        const char* loaded;
+    } cases[] = {
+        {"", false, ""},
+        {"www.example.com", false, "http://www.example.com"},
+        {"www.example.com/", false, "http://www.example.com/"},
+        {"shop.test/cart?id=1#top", false, "http://shop.test/cart?id=1#top"},
+        {"localhost:8080", false, "http://localhost:8080"},
+        {"localhost:8080/", false, "http://localhost:8080/"},
+        {"shop.test:81/cart", false, "http://shop.test:81/cart"},
+        {"shop.test:81?q=1", false, "http://shop.test:81?q=1"},
+        {"127.0.0.1:8000", false, "http://127.0.0.1:8000"},
+        {"[::1]:8080/", false, "http://[::1]:8080/"},
+        {"user@shop.test", false, "http://user@shop.test"},
+        {"//cdn.test/a", false, "http://cdn.test/a"},
+        {"  www.example.com \t", false, "http://www.example.com"},
+        {"淘宝.test/首页", false, "http://淘宝.test/首页"},
+        {"http://www.example.com/", true, "http://www.example.com/"},
+        {"HTTPS://Shop.Test/", true, "HTTPS://Shop.Test/"},
+        {"http:shop.test", true, "http:shop.test"},
+        {"file:///tmp/index.html", true, "file:///tmp/index.html"},
+        {"about:blank", true, "about:blank"},
+        {"mailto:a@shop.test", true, "mailto:a@shop.test"},
+        {"view-source:http://a.test/", true, "view-source:http://a.test/"},
+        {"git+ssh://host/repo", true, "git+ssh://host/repo"},
+        {"x-shop.v2:item", true, "x-shop.v2:item"},
+        {"   ", false, "   "},
+        {"1shop:path", false, "http://1shop:path"}, // a scheme begins with a letter
+        {"sho p:x", false, "http://sho p:x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(AfxAddressHasScheme(c.typed), c.bHasScheme);
+        EXPECT_EQ(AfxCompleteAddress(c.typed), c.loaded);
+    }
+}
+
+TEST(Address, NewWindowRequestsGoWhereTheirSchemeAllows) {
+    using T = CWindowRequestTarget;
+    const struct {
+        const char* address;
+        T target;
+    } cases[] = {
+        {"http://shop.test/item", T::Popup},
+        {"https://pay.test/", T::Popup},
+        {"HTTPS://PAY.TEST/", T::Popup},
+        {"about:blank", T::Popup},
+        {"about:blank#top", T::Popup},
+        {"", T::Popup},
+        {"mailto:service@shop.test?subject=x", T::MailHandler},
+        {"MAILTO:service@shop.test", T::MailHandler},
+        {"about:config", T::Refused},
+        {"about:blankx", T::Refused},
+        {"file:///etc/passwd", T::Refused},
+        {"data:text/html,<p>x</p>", T::Refused},
+        {"javascript:alert(1)", T::Refused},
+        {"blob:http://shop.test/1234", T::Refused},
+        {"trelvane-test://open", T::Refused},
+        {"ftp://files.test/", T::Refused},
+        {"httpx://shop.test/", T::Refused},
+        {"http", T::Refused},
+        {"shop.test/item", T::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(AfxClassifyWindowRequest(c.address), c.target);
+    }
+}
+
+TEST(Address, NavigationsToSchemesTheEngineDoesNotLoadAreRefused) {
+    using T = CNavigationTarget;
+    const struct {
+        const char* address;
+        T target;
+    } cases[] = {
+        {"http://shop.test/", T::Engine},
+        {"HTTPS://pay.test/", T::Engine},
+        {"file:///tmp/a.html", T::Engine},
+        {"data:text/html,x", T::Engine},
+        {"blob:http://shop.test/1", T::Engine},
+        {"about:blank", T::Engine},
+        {"", T::Engine},
+        {"mailto:service@shop.test", T::MailHandler},
+        {"trelvane-test://open", T::Refused},
+        {"tel:+8610", T::Refused},
+        {"tel:12345", T::Refused},
+        {"shop.test:81/cart", T::Refused}, // as pages give them, addresses are whole
+        {"ms-settings:", T::Refused},
+        {"steam://run/1", T::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(AfxClassifyNavigation(c.address), c.target);
+    }
+}
+
+} // namespace
