@@ -16,12 +16,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-static void on_title_read(GObject *source, GAsyncResult *result, gpointer user_data) {
-    GtkWindow *window = GTK_WINDOW(user_data);
-    WebKitWebView *web_view = WEBKIT_WEB_VIEW(source);
+static void on_title_read(GObject* source, GAsyncResult* result, gpointer user_data) {
+    GtkWindow* window = GTK_WINDOW(user_data);
+    WebKitWebView* web_view = WEBKIT_WEB_VIEW(source);
     g_autoptr(GError) error = NULL;
-    g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(web_view, result, &error);
-    g_autofree char *title = NULL;
+    g_autoptr(JSCValue) value =
+        webkit_web_view_evaluate_javascript_finish(web_view, result, &error);
+    g_autofree char* title = NULL;
     if (value && jsc_value_is_string(value))
         title = jsc_value_to_string(value);
     else if (webkit_web_view_get_title(web_view))
@@ -34,28 +35,28 @@ static void on_title_read(GObject *source, GAsyncResult *result, gpointer user_d
     g_object_unref(window);
 }
 
-static void on_load_changed(WebKitWebView *web_view, WebKitLoadEvent event, gpointer window) {
+static void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer window) {
     if (event != WEBKIT_LOAD_FINISHED)
         return;
     webkit_web_view_evaluate_javascript(web_view, "document.title", -1, NULL, NULL, NULL,
                                         on_title_read, g_object_ref(window));
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
     const gboolean sandbox = argc == 3 && g_str_equal(argv[1], "--sandbox");
     if (argc != 2 && !sandbox) {
         g_printerr("usage: %s [--sandbox] URL\n", argv[0]);
         return 2;
     }
-    const char *url = argv[argc - 1];
+    const char* url = argv[argc - 1];
     if (sandbox)
         webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
-    GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 1024, 720);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
 
-    GtkWidget *web_view = webkit_web_view_new();
+    GtkWidget* web_view = webkit_web_view_new();
     if (!gdk_screen_is_composited(gtk_widget_get_screen(web_view))) {
         webkit_settings_set_hardware_acceleration_policy(
             webkit_web_view_get_settings(WEBKIT_WEB_VIEW(web_view)),

@@ -41,7 +41,7 @@ TEST(CodePage936, InvalidBytesComeOutAsReplacementCharacters) {
         std::string utf8;
     } cases[] = {
         {"a\xD6", "a\xEF\xBF\xBD"},         // lead byte with nothing after it
-        {"\x80z", "€z"},                     // the euro sign, a byte of its own
+        {"\x80z", "€z"},                    // the euro sign, a byte of its own
         {"\xFF\xD6\xD0", "\xEF\xBF\xBD中"}, // neither is 0xFF
         {"ab\0cd"s, "ab\0cd"s},             // NUL is a character like any other
     };

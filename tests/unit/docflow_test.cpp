@@ -319,9 +319,8 @@ TEST_F(DocFlowTest, FailedOpenShowsTheFileErrorAndChangesNothing) {
 }
 
 TEST_F(DocFlowTest, UnreadableFileIsAccessDenied) {
-    if (unit::RunningAsRoot())
-        GTEST_SKIP() << "root may read any file";
     ASSERT_NO_FATAL_FAILURE(StartUntitled());
+    unit::AsOrdinaryUser user(m_dir.Path());
     PutFile(m_dir / "secret.txt", "x");
     fs::permissions(m_dir / "secret.txt", fs::perms::none);
     Open("secret.txt");
@@ -394,9 +393,8 @@ TEST_F(DocFlowTest, SaveProposesTheTitleCutBeforeTheFirstUnfitCharacter) {
 }
 
 TEST_F(DocFlowTest, SaveOfAReadOnlyFileAsksAgain) {
-    if (unit::RunningAsRoot())
-        GTEST_SKIP() << "root may write any file";
     ASSERT_NO_FATAL_FAILURE(StartUntitled());
+    unit::AsOrdinaryUser user(m_dir.Path());
     PutFile(m_dir / "locked.txt", "keep");
     fs::permissions(m_dir / "locked.txt", fs::perms::owner_read);
     Open("locked.txt");

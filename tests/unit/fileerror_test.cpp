@@ -242,8 +242,7 @@ TEST_F(ReplaceFileTest, DirectoryIsNotReplaced) {
 }
 
 TEST_F(ReplaceFileTest, ReadOnlyFileIsAccessDenied) {
-    if (unit::RunningAsRoot())
-        GTEST_SKIP() << "root may write any file";
+    unit::AsOrdinaryUser user(m_dir.Path());
     fs::permissions(m_old, fs::perms::owner_read);
     const std::string old = FileBytes(m_old);
     try {

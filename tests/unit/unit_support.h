@@ -15,10 +15,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/prctl.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -89,11 +92,79 @@ inline std::string FileBytes(const fs::path& path) {
     return s.str();
 }
 
-// Permission checks do not apply to root: tests of unreadable or read-only
-// files only mean something for an ordinary user.
-inline bool RunningAsRoot() {
-    return ::geteuid() == 0;
-}
+// Permission checks do not apply to root, so tests of unreadable or read-only
+// files run as an ordinary user. Run as root, this object gives dir and
+// everything in it to nobody (uid and gid 65534), and makes that the real and
+// effective user and group, with no supplementary groups, until the end of its
+// scope; the saved ids stay root's so that the destructor can return. Run as
+// anyone else it changes nothing. The scratch directories live in /tmp (or
+// TMPDIR), which that user must be able to reach.
+class AsOrdinaryUser {
+public:
+    static constexpr uid_t kUid = 65534;
+    static constexpr gid_t kGid = 65534;
+
+    explicit AsOrdinaryUser(const fs::path& dir) {
+        if (::geteuid() != 0)
+            return;
+        ::getresuid(&m_ruid, &m_euid, &m_suid);
+        ::getresgid(&m_rgid, &m_egid, &m_sgid);
+        m_groups.resize(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+        m_groups.resize(static_cast<size_t>(
+            std::max(::getgroups(static_cast<int>(m_groups.size()), m_groups.data()), 0)));
+        Give(dir);
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            Give(it->path());
+        if (ec)
+            throw std::system_error(ec, "cannot list " + dir.string());
+
+        m_bSwitched = true;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kGid, kGid, -1) != 0 ||
+            ::setresuid(kUid, kUid, -1) != 0) {
+            const int err = errno;
+            Restore();
+            throw std::system_error(err, std::generic_category(),
+                                    "cannot become user " + std::to_string(kUid));
+        }
+        if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) {
+            const int err = errno;
+            Restore();
+            throw std::system_error(err, std::generic_category(),
+                                    "user " + std::to_string(kUid) + " cannot reach " +
+                                        dir.string() + "; set TMPDIR to a directory it can");
+        }
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+    ~AsOrdinaryUser() { Restore(); }
+
+private:
+    static void Give(const fs::path& path) {
+        if (::lchown(path.c_str(), kUid, kGid) != 0)
+            throw std::system_error(errno, std::generic_category(),
+                                    "cannot chown " + path.string());
+    }
+    // Back to the ids of before: the user first, which brings back the
+    // capabilities needed for the group and the supplementary groups.
+    void Restore() {
+        if (!m_bSwitched)
+            return;
+        m_bSwitched = false;
+        if (::setresuid(m_ruid, m_euid, m_suid) != 0 || ::setresgid(m_rgid, m_egid, m_sgid) != 0 ||
+            ::setgroups(m_groups.size(), m_groups.data()) != 0)
+            std::abort(); // the rest of the tests would run with the wrong ids
+        // Changing ids made the process undumpable; core dumps and the leak
+        // checker's thread inspection want it dumpable again.
+        ::prctl(PR_SET_DUMPABLE, 1);
+    }
+
+    bool m_bSwitched = false;
+    uid_t m_ruid = 0, m_euid = 0, m_suid = 0;
+    gid_t m_rgid = 0, m_egid = 0, m_sgid = 0;
+    std::vector<gid_t> m_groups;
+};
 
 // Collects the message boxes that would have been shown; each is answered
 // with OK.
