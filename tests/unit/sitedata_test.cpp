@@ -110,12 +110,11 @@ TEST_F(SiteData, StoreThatCannotBeOpened) {
 }
 
 TEST_F(SiteData, StoreWithoutPermission) {
-    if (unit::RunningAsRoot())
-        GTEST_SKIP() << "root opens any file";
     unit::fs::create_directories(m_data);
     const path cookies = m_data / "cookies.sqlite";
     WriteAll(cookies, std::string(kHeader, sizeof kHeader));
     ::chmod(cookies.c_str(), 0400);
+    unit::AsOrdinaryUser user(m_dir.Path()); // root would open any file
     EXPECT_EQ(CSiteDataStore(m_data, m_cache).GetProblem(), Problem::StoreUnreadable);
 }
 
