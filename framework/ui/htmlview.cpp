@@ -4,6 +4,7 @@
 #include "../core/framewnd.h"
 #include "../core/gptr.h"
 #include "../core/messagebox.h"
+#include "downloads.h"
 #include "errorpages.h"
 #include "idle.h"
 #include "webcontext.h"
@@ -340,6 +341,7 @@ BOOL CHtmlView::CreateWidget() {
     peer.clipboardHandler =
         g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change",
                          G_CALLBACK(CHtmlViewPeer::OnClipboardChanged), &peer);
+    AfxDownloadUnshowableResponses(peer.pWebView);
     return TRUE;
 }
 

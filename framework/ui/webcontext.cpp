@@ -1,6 +1,7 @@
 #include "webcontext.h"
 
 #include "../core/gptr.h"
+#include "downloads.h"
 
 #include <fstream>
 #include <string>
@@ -42,6 +43,7 @@ WebKitWebContext* AfxGetWebContext() {
         // its error page and nothing is accepted silently.
         webkit_website_data_manager_set_tls_errors_policy(
             webkit_web_context_get_website_data_manager(context), WEBKIT_TLS_ERRORS_POLICY_FAIL);
+        AfxWatchDownloads(context);
         return context;
     }();
     return s_pContext;

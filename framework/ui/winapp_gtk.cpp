@@ -6,6 +6,7 @@
 #include "../core/gptr.h"
 #include "../core/resources.h"
 #include "../core/winapp.h"
+#include "downloads.h"
 #include "idle.h"
 #include "messagebox_gtk.h"
 
@@ -14,6 +15,7 @@
 int CWinApp::Run() {
     if (m_pMainWnd)
         gtk_main();
+    AfxCancelDownloads();
     return ExitInstance();
 }
 

@@ -105,12 +105,16 @@ def artifact(name):
 
 class Page:
     """A response of the proxy.  With a GATE (threading.Event) the response is held
-    back until the test sets it, so the test sees the state while a page loads."""
+    back until the test sets it, so the test sees the state while a page loads.
+    With HOLD_AFTER as well, the headers and that many bytes of the body go out
+    first; with CUT, the connection is then closed instead of sending the rest."""
 
     def __init__(self, title=None, body="", head="", status=200, headers=None, content=None,
-                 content_type="text/html; charset=utf-8", gate=None):
+                 content_type="text/html; charset=utf-8", gate=None, hold_after=None, cut=False):
         self.title = title
         self.gate = gate
+        self.hold_after = hold_after
+        self.cut = cut
         self.body = body
         self.head = head
         self.status = status
@@ -179,7 +183,7 @@ class Proxy:
                 page = proxy._page_for(url)
                 if callable(page):
                     page = page(number)
-                if page.gate is not None and not page.gate.wait(120):
+                if page.gate is not None and page.hold_after is None and not page.gate.wait(120):
                     return
                 data = page.render() if page.status not in (204, 304) else b""
                 self.send_response(page.status)
@@ -189,6 +193,13 @@ class Proxy:
                     self.send_header(key, value)
                 self.send_header("Content-Length", str(len(data)))
                 self.end_headers()
+                if with_body and data and page.hold_after is not None:
+                    self.wfile.write(data[:page.hold_after])
+                    self.wfile.flush()
+                    if not page.gate.wait(120) or page.cut:
+                        self.close_connection = True
+                        return
+                    data = data[page.hold_after:]
                 if with_body and data:
                     self.wfile.write(data)
 
@@ -451,6 +462,46 @@ def xdotool(*args, check=True):
     return result.stdout
 
 
+def close_window(wid):
+    """Asks the X window WID to close, as its close box does (WM_DELETE_WINDOW)."""
+    import ctypes
+    import ctypes.util
+
+    class XClientMessageEvent(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                    ("data", ctypes.c_long * 5)]
+
+    class XEvent(ctypes.Union):
+        _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(XEvent)]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise AssertionError("cannot open the X display")
+    try:
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = int(wid)
+        event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+        event.xclient.data[1] = 0  # CurrentTime
+        x11.XSendEvent(display, int(wid), False, 0, ctypes.byref(event))
+        x11.XSync(display, False)
+    finally:
+        x11.XCloseDisplay(display)
+
+
 def screenshot(path):
     """Saves the whole screen as PNG."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -561,6 +612,10 @@ class Browser:
         except (ProcessLookupError, PermissionError):
             pass
         self.returncode = self.process.wait()
+
+    def close(self):
+        """Closes the main window with its close box, as a person would."""
+        close_window(self.window_id())
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         """Waits for the program to end by itself; returns its exit status."""
