@@ -8,6 +8,7 @@
 #include "errorpages.h"
 #include "idle.h"
 #include "webcontext.h"
+#include "zoom.h"
 
 #include <map>
 #include <webkit2/webkit2.h>
@@ -341,6 +342,8 @@ BOOL CHtmlView::CreateWidget() {
     peer.clipboardHandler =
         g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change",
                          G_CALLBACK(CHtmlViewPeer::OnClipboardChanged), &peer);
+    AfxApplyZoomLevel(peer.pWebView);
+    AfxEnableZoomKeys(peer.pWebView);
     AfxDownloadUnshowableResponses(peer.pWebView);
     return TRUE;
 }
