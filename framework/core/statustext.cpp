@@ -93,3 +93,12 @@ std::string AfxDownloadFailureText(std::string_view name, CDownloadFailure failu
     }
     return "无法下载“" + std::string(name) + "”：" + cause + "。";
 }
+
+std::string AfxFindResultText(unsigned nIndex, unsigned nCount) {
+    if (nCount == 0)
+        return "找不到";
+    const std::string total = nCount > AFX_FIND_MAX_MATCHES
+                                  ? std::to_string(AFX_FIND_MAX_MATCHES) + " 多项"
+                                  : std::to_string(nCount) + " 项";
+    return "第 " + std::to_string(nIndex) + " 项，共 " + total;
+}

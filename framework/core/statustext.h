@@ -1,5 +1,6 @@
 // The texts the status bar's message pane shows while pages load and files
-// download, and the message for a download that failed.
+// download, the message for a download that failed, and the find bar's
+// count of matches.
 #pragma once
 
 #include <cstdint>
@@ -30,3 +31,10 @@ enum class CDownloadFailure {
 // The message box text for a failed download, naming the file and the cause.
 std::string AfxDownloadFailureText(std::string_view name, CDownloadFailure failure, int nErrno,
                                    std::string_view dir);
+
+// Matches the find bar counts at most; more are shown as more.
+inline constexpr unsigned AFX_FIND_MAX_MATCHES = 1000;
+
+// "第 2 项，共 5 项" for match nIndex (from 1) of nCount, "找不到" for none;
+// a count above AFX_FIND_MAX_MATCHES reads "共 1000 多项".
+std::string AfxFindResultText(unsigned nIndex, unsigned nCount);

@@ -6,6 +6,7 @@
 #include "../core/messagebox.h"
 #include "downloads.h"
 #include "errorpages.h"
+#include "findbar.h"
 #include "idle.h"
 #include "webcontext.h"
 #include "zoom.h"
@@ -344,6 +345,7 @@ BOOL CHtmlView::CreateWidget() {
                          G_CALLBACK(CHtmlViewPeer::OnClipboardChanged), &peer);
     AfxApplyZoomLevel(peer.pWebView);
     AfxEnableZoomKeys(peer.pWebView);
+    AfxEnableFindBar(peer.pWebView);
     AfxDownloadUnshowableResponses(peer.pWebView);
     return TRUE;
 }

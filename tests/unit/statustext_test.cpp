@@ -56,6 +56,14 @@ TEST(StatusText, FailedDownloadsNameTheFileAndTheCause) {
         EXPECT_EQ(AfxDownloadFailureText("发票.pdf", failure, err, dir), text);
 }
 
+TEST(StatusText, FindResults) {
+    EXPECT_EQ(AfxFindResultText(2, 5), "第 2 项，共 5 项");
+    EXPECT_EQ(AfxFindResultText(1, 1), "第 1 项，共 1 项");
+    EXPECT_EQ(AfxFindResultText(0, 0), "找不到");
+    EXPECT_EQ(AfxFindResultText(7, AFX_FIND_MAX_MATCHES), "第 7 项，共 1000 项");
+    EXPECT_EQ(AfxFindResultText(7, AFX_FIND_MAX_MATCHES + 1), "第 7 项，共 1000 多项");
+}
+
 TEST(MessagePane, SourcesShowInOrderOfPrecedence) {
     CMessagePane pane;
     EXPECT_EQ(pane.Text("就绪"), "就绪");
