@@ -8,6 +8,7 @@
 #include "errorpages.h"
 #include "findbar.h"
 #include "idle.h"
+#include "loadprogress.h"
 #include "webcontext.h"
 #include "zoom.h"
 
@@ -346,6 +347,7 @@ BOOL CHtmlView::CreateWidget() {
     AfxApplyZoomLevel(peer.pWebView);
     AfxEnableZoomKeys(peer.pWebView);
     AfxEnableFindBar(peer.pWebView);
+    AfxShowLoadProgress(peer.pWebView, [this] { return GetParentFrame(); });
     AfxDownloadUnshowableResponses(peer.pWebView);
     return TRUE;
 }
