@@ -712,6 +712,11 @@ class Browser:
         return [text_of(a) for a in descendants(dialog) if role(a) == pyatspi.ROLE_LABEL and text_of(a)]
 
     @staticmethod
+    def dialog_icons(dialog):
+        """The icons a message box shows, by their accessible names ("警告", "错误")."""
+        return [name(a) for a in descendants(dialog) if role(a) == pyatspi.ROLE_ICON and is_showing(a)]
+
+    @staticmethod
     def buttons(dialog):
         return [a for a in descendants(dialog) if role(a) == pyatspi.ROLE_PUSH_BUTTON]
 

@@ -29,10 +29,6 @@ def attachment(name):
     return {"Content-Disposition": 'attachment; filename="%s"' % name.encode("utf-8").decode("latin-1")}
 
 
-def icons(dialog):
-    return [a for a in harness.descendants(dialog) if harness.role(a) == pyatspi.ROLE_ICON]
-
-
 class Downloads(unittest.TestCase):
     def setUp(self):
         top = tempfile.mkdtemp(prefix="trelvane-downloads-")
@@ -134,7 +130,7 @@ class Downloads(unittest.TestCase):
     def failure_box(self, browser, text):
         box = browser.wait_dialog("Trelvane")
         self.assertEqual(browser.dialog_texts(box), [text])
-        self.assertEqual(len(icons(box)), 1, "the exclamation icon")
+        self.assertEqual(browser.dialog_icons(box), ["警告"], "the exclamation icon")
         return box
 
     def test_a_lost_connection_is_told_and_leaves_nothing(self):

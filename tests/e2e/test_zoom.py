@@ -11,7 +11,6 @@ import tempfile
 import unittest
 
 import harness
-import pyatspi
 from harness import Browser, Page, Proxy, Settings
 
 WIDTH = 200
