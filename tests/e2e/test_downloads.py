@@ -22,6 +22,8 @@ INVOICE = SHOP + "/invoice?id=17"
 BINARY = SHOP + "/files/report.bin"
 DATA = os.urandom(256 * 1024)
 OTHER_DATA = os.urandom(200 * 1024)
+# Half the invoice sent (the engine may hold back a little of what it has received).
+HALF_OF_INVOICE = re.compile("正在下载 发票.pdf（(4[5-9]|50)%）")
 
 
 def attachment(name):
@@ -112,9 +114,8 @@ class Downloads(unittest.TestCase):
         browser = self.start()
         try:
             self.click_link(browser, "发票")
-            self.wait_message(browser, "正在下载 发票.pdf（50%）")
+            self.wait_message(browser, HALF_OF_INVOICE)
             self.click_link(browser, "报告")
-            # (the engine may hold back a little of what it has received)
             self.wait_message(browser, re.compile("正在下载 report.bin（2[0-5]%）"))
             harness.screenshot(harness.artifact("download-progress.png"))
             self.assertPartial(["发票.pdf", "report.bin"])
@@ -140,7 +141,7 @@ class Downloads(unittest.TestCase):
                                      hold_after=len(DATA) // 2, cut=True))
         browser = self.start()
         self.click_link(browser, "发票")
-        self.wait_message(browser, "正在下载 发票.pdf（50%）")
+        self.wait_message(browser, HALF_OF_INVOICE)
         self.assertPartial(["发票.pdf"])
         gate.set()
         box = self.failure_box(browser, "无法下载“发票.pdf”：网络连接中断。")
@@ -181,7 +182,7 @@ class Downloads(unittest.TestCase):
                                      hold_after=len(DATA) // 2))
         browser = self.start()
         self.click_link(browser, "发票")
-        self.wait_message(browser, "正在下载 发票.pdf（50%）")
+        self.wait_message(browser, HALF_OF_INVOICE)
         browser.close()
         self.assertEqual(browser.wait_exit(15), 0)
         self.assertEqual(self.files(), [])
