@@ -168,7 +168,11 @@ std::string CFrameWnd::GetIdleMessage() const {
 }
 
 void CFrameWnd::SetMessageText(UINT nID) {
-    SetMessageText(nID == AFX_IDS_IDLEMESSAGE ? GetIdleMessage() : GetMessageString(nID));
+    if (nID == AFX_IDS_IDLEMESSAGE) {
+        ClearPaneText(CMessagePane::message);
+        return;
+    }
+    SetMessageText(GetMessageString(nID));
 }
 
 CControlBar* CFrameWnd::GetMessageBar() const {
@@ -180,8 +184,23 @@ CControlBar* CFrameWnd::GetMessageBar() const {
 }
 
 void CFrameWnd::SetMessageText(std::string_view text) {
+    SetPaneText(CMessagePane::message, text);
+}
+
+void CFrameWnd::SetPaneText(CMessagePane::Source source, std::string_view text,
+                            bool bUntilReplaced) {
+    m_messagePane.Set(source, text, bUntilReplaced);
+    UpdateMessagePane();
+}
+
+void CFrameWnd::ClearPaneText(CMessagePane::Source source) {
+    m_messagePane.Clear(source);
+    UpdateMessagePane();
+}
+
+void CFrameWnd::UpdateMessagePane() {
     if (CControlBar* pBar = GetMessageBar())
-        pBar->SetMessageText(text);
+        pBar->SetMessageText(m_messagePane.Text(GetIdleMessage()));
 }
 
 void CFrameWnd::AddControlBar(CControlBar* pBar) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afxres.h"
+#include "messagepane.h"
 #include "wnd.h"
 
 #include <memory>
@@ -55,10 +56,16 @@ public:
 
     // The prompt for a command: its string up to the first newline.
     virtual std::string GetMessageString(UINT nID) const;
-    // The message pane of the status bar; nID 0 or a command without a
-    // prompt gives the idle text.
+    // The message of the moment in the status bar's message pane (a
+    // prompt, a link's address); AFX_IDS_IDLEMESSAGE ends it, a command
+    // without a prompt empties the pane.
     void SetMessageText(std::string_view text);
     void SetMessageText(UINT nID);
+    // What a lesser source (load progress, downloads) shows in the message
+    // pane while no message is shown; see CMessagePane.
+    void SetPaneText(CMessagePane::Source source, std::string_view text,
+                     bool bUntilReplaced = false);
+    void ClearPaneText(CMessagePane::Source source);
     std::string GetIdleMessage() const;
     CControlBar* GetMessageBar() const;
 
@@ -92,6 +99,9 @@ private:
     friend struct CFrameWndPeer;
     // Puts the view's widget into the client area.
     void AttachClientWidget(CView* pView);
+    // Shows what the message pane's sources make of it now.
+    void UpdateMessagePane();
+    CMessagePane m_messagePane;
     CView* m_pViewActive = nullptr;
     std::unique_ptr<CView> m_pView; // the client view, owned by the frame
     std::vector<CControlBar*> m_listControlBars;

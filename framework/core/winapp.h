@@ -43,6 +43,8 @@ public:
     void SetRegistryKey(std::string_view key);
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     void SaveStdProfileSettings();
+    // The settings kept between runs (read by LoadStdProfileSettings).
+    CProfile& GetProfile() { return m_profile; }
     const CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
 
     // The application owns the template from here on.

@@ -124,9 +124,20 @@ bool KeyMatches(const CAccelEntry& entry, guint keyval) {
     }
 }
 
+// A text field of the window (the find bar's) keeps its own editing keys;
+// copying with nothing selected in it copies from the page.
+bool FieldTakesKey(GtkWidget* window, UINT nID) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+    if (!focus || !GTK_IS_EDITABLE(focus))
+        return false;
+    if (nID != ID_EDIT_COPY)
+        return nID == ID_EDIT_CUT || nID == ID_EDIT_PASTE || nID == ID_EDIT_UNDO;
+    return gtk_editable_get_selection_bounds(GTK_EDITABLE(focus), nullptr, nullptr);
+}
+
 } // namespace
 
-gboolean CFrameWndPeer::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
+gboolean CFrameWndPeer::OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer self) {
     auto* pPeer = static_cast<CFrameWndPeer*>(self);
     if (!pPeer->pAccel)
         return FALSE;
@@ -148,7 +159,7 @@ gboolean CFrameWndPeer::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self
     for (const CAccelEntry& entry : pPeer->pAccel->entries) {
         if ((entry.fVirt & (FCONTROL | FSHIFT | FALT)) == fVirt && KeyMatches(entry, keyval)) {
             CView* pView = pPeer->pFrame->GetActiveView();
-            if (pView && pView->TakesKeyFor(entry.cmd))
+            if ((pView && pView->TakesKeyFor(entry.cmd)) || FieldTakesKey(window, entry.cmd))
                 return FALSE;
             // The table takes the key; a disabled command does nothing.
             pPeer->pFrame->ExecuteCommand(entry.cmd);

@@ -3,12 +3,16 @@
 #include "../core/afxres.h"
 #include "../core/framewnd.h"
 #include "../core/messagebox.h"
+#include "downloads.h"
+#include "findbar.h"
 #include "gobjectptr.h"
 #include "idle.h"
 #include "linkpolicy.h"
 #include "loadfaults.h"
+#include "loadprogress.h"
 #include "webcontext.h"
 #include "widget.h"
+#include "zoom.h"
 
 #include <map>
 #include <webkit2/webkit2.h>
@@ -288,6 +292,11 @@ BOOL CHtmlView::CreateWidget() {
     peer.clipboardHandler =
         g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change",
                          G_CALLBACK(CHtmlViewPeer::OnClipboardChanged), &peer);
+    AfxApplyZoomLevel(peer.pWebView);
+    AfxEnableZoomKeys(peer.pWebView);
+    AfxEnableFindBar(peer.pWebView);
+    AfxShowLoadProgress(peer.pWebView, [this] { return GetParentFrame(); });
+    AfxDownloadUnshowableResponses(peer.pWebView);
     return TRUE;
 }
 

@@ -11,6 +11,44 @@
 
 namespace {
 
+// GTK 3's message dialog draws no icon for its type, so the box gets the
+// icon theme's own, at the size dialogs use, with a name screen readers say.
+void AddIcon(GtkWidget* dialog, UINT nType) {
+    const char* iconName = nullptr;
+    const char* description = nullptr;
+    switch (nType & MB_ICONMASK) {
+    case MB_ICONSTOP:
+        iconName = "dialog-error";
+        description = "错误";
+        break;
+    case MB_ICONQUESTION:
+        iconName = "dialog-question";
+        description = "询问";
+        break;
+    case MB_ICONEXCLAMATION:
+        iconName = "dialog-warning";
+        description = "警告";
+        break;
+    case MB_ICONINFORMATION:
+        iconName = "dialog-information";
+        description = "信息";
+        break;
+    default:
+        return;
+    }
+    // The message area sits in a row that has room for an image before it.
+    GtkWidget* row =
+        gtk_widget_get_parent(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog)));
+    if (!GTK_IS_BOX(row))
+        return;
+    GtkWidget* image = gtk_image_new_from_icon_name(iconName, GTK_ICON_SIZE_DIALOG);
+    gtk_widget_set_valign(image, GTK_ALIGN_START);
+    atk_object_set_name(gtk_widget_get_accessible(image), description);
+    gtk_box_pack_start(GTK_BOX(row), image, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(row), image, 0);
+    gtk_widget_show(image);
+}
+
 int ShowMessageDialog(std::string_view caption, std::string_view text, UINT nType) {
     GtkMessageType type = GTK_MESSAGE_OTHER;
     switch (nType & MB_ICONMASK) {
@@ -38,6 +76,7 @@ int ShowMessageDialog(std::string_view caption, std::string_view text, UINT nTyp
     GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,
                                                "%s", message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), std::string(caption).c_str());
+    AddIcon(dialog, nType);
     switch (nType & MB_TYPEMASK) {
     case MB_OKCANCEL:
         gtk_dialog_add_buttons(GTK_DIALOG(dialog), "确定", IDOK, "取消", IDCANCEL, nullptr);

@@ -3,6 +3,7 @@
 #include "../core/gptr.h"
 #include "../core/messagebox.h"
 #include "../core/sitedata.h"
+#include "downloads.h"
 #include "gobjectptr.h"
 
 #include <fstream>
@@ -84,6 +85,7 @@ WebKitWebContext* AfxGetWebContext() {
         g_pszSandboxProblem = CheckSandbox();
         if (!*g_pszSandboxProblem)
             webkit_web_context_set_sandbox_enabled(context, TRUE);
+        AfxWatchDownloads(context);
         return context;
     }();
     return s_pContext;

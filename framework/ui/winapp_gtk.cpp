@@ -3,6 +3,7 @@
 #include "../core/afxres.h"
 #include "../core/resources.h"
 #include "../core/winapp.h"
+#include "downloads.h"
 #include "gobjectptr.h"
 #include "idle.h"
 #include "messagebox_gtk.h"
@@ -12,6 +13,8 @@
 
 void CGtkWindowSystem::RunEventLoop() {
     gtk_main();
+    // Running downloads end with the program; none leaves a partial file.
+    AfxCancelDownloads();
 }
 
 void CGtkWindowSystem::QuitEventLoop() {

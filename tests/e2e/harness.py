@@ -335,6 +335,46 @@ def xdotool(*args, check=True):
     return result.stdout
 
 
+def close_window(wid):
+    """Asks the X window WID to close, as its close box does (WM_DELETE_WINDOW)."""
+    import ctypes
+    import ctypes.util
+
+    class XClientMessageEvent(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                    ("data", ctypes.c_long * 5)]
+
+    class XEvent(ctypes.Union):
+        _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(XEvent)]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise AssertionError("cannot open the X display")
+    try:
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = int(wid)
+        event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+        event.xclient.data[1] = 0  # CurrentTime
+        x11.XSendEvent(display, int(wid), False, 0, ctypes.byref(event))
+        x11.XSync(display, False)
+    finally:
+        x11.XCloseDisplay(display)
+
+
 def screenshot(path):
     """Saves the whole screen as PNG."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -357,47 +397,6 @@ def _window_name(wid):
     out = subprocess.run(["xprop", "-id", str(wid), "-notype", "_NET_WM_NAME"],
                          capture_output=True, text=True).stdout.strip()
     return _parse_xprop_string(out)
-
-
-def close_window(wid):
-    """Asks an X window to close, as its title bar's close button does: the
-    window manager's WM_DELETE_WINDOW message (the sandbox has no window manager)."""
-    import ctypes
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                    ("data", ctypes.c_long * 5)]
-
-    class Event(ctypes.Union):
-        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        raise AssertionError("cannot open the X display")
-    try:
-        event = Event()
-        event.xclient.type = 33  # ClientMessage
-        event.xclient.window = int(wid)
-        event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
-        event.xclient.format = 32
-        event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
-        event.xclient.data[1] = 0  # CurrentTime
-        if not x11.XSendEvent(display, int(wid), False, 0, ctypes.byref(event)):
-            raise AssertionError("could not send the close request to window %s" % wid)
-        x11.XFlush(display)
-    finally:
-        x11.XCloseDisplay(display)
 
 
 def _parse_xprop_string(line):
@@ -504,6 +503,10 @@ class Browser:
             pass
         self.returncode = self.process.wait()
 
+    def close(self):
+        """Closes the main window with its close box, as a person would."""
+        close_window(self.window_id())
+
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         """Waits for the program to end by itself; returns its exit status."""
         try:
@@ -603,6 +606,11 @@ class Browser:
     def dialog_texts(dialog):
         """The texts of every label in a dialog, in order."""
         return [text_of(a) for a in descendants(dialog) if role(a) == pyatspi.ROLE_LABEL and text_of(a)]
+
+    @staticmethod
+    def dialog_icons(dialog):
+        """The icons a message box shows, by their accessible names ("警告", "错误")."""
+        return [name(a) for a in descendants(dialog) if role(a) == pyatspi.ROLE_ICON and is_showing(a)]
 
     @staticmethod
     def buttons(dialog):

@@ -3,6 +3,7 @@
 import unittest
 
 import harness
+import pyatspi
 from harness import Browser, Proxy, Settings
 
 
@@ -22,6 +23,11 @@ class Feedback(unittest.TestCase):
                     self.assertEqual(browser.title_of(box), "Trelvane")
                     self.assertEqual(browser.dialog_texts(box), [text])
                     self.assertEqual([harness.name(b) for b in browser.buttons(box)], ["确定"])
+                    # The exclamation icon, drawn at a message box's size.
+                    self.assertEqual(browser.dialog_icons(box), ["警告"])
+                    icon = next(a for a in harness.descendants(box)
+                                if harness.role(a) == pyatspi.ROLE_ICON)
+                    self.assertEqual(harness.extents(icon)[2:], (48, 48))
                     self.assertEqual(len(browser.dialogs()), 1)
                     harness.screenshot(harness.artifact(shot))
                     browser.press_button(box, "确定")

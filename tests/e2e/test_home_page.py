@@ -104,6 +104,7 @@ class HomePage(unittest.TestCase):
             box = browser.wait_dialog()
             self.assertEqual(browser.title_of(box), "Trelvane")
             self.assertEqual(browser.dialog_texts(box), ["没有找到 address.txt。"])
+            self.assertEqual(browser.dialog_icons(box), ["错误"], "the stop icon")
             harness.screenshot(harness.artifact("no-home-record.png"))
             browser.press_button(box, "确定")
             browser.wait_dialog_gone(box)

@@ -23,6 +23,7 @@ class MissingFile(unittest.TestCase):
                 box = browser.wait_dialog()
                 self.assertEqual(browser.title_of(box), "Trelvane")
                 self.assertEqual(browser.dialog_texts(box), ["没有找到 %s。" % shown(cwd)])
+                self.assertEqual(browser.dialog_icons(box), ["警告"], "the exclamation icon")
                 self.assertEqual(len(browser.dialogs()), 1, "exactly one message box")
                 if argument.startswith("/"):
                     harness.screenshot(harness.artifact("missing-file.png"))

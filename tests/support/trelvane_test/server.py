@@ -13,12 +13,16 @@ import time
 class Page:
     """A response of the server.  With a GATE (threading.Event) the response is
     held back until the test sets it, so the test sees the state while a page
-    loads."""
+    loads.  With HOLD_AFTER as well, the headers and that many bytes of the body
+    go out first; with CUT, the connection is then closed instead of sending the
+    rest."""
 
     def __init__(self, title=None, body="", head="", status=200, headers=None, content=None,
-                 content_type="text/html; charset=utf-8", gate=None):
+                 content_type="text/html; charset=utf-8", gate=None, hold_after=None, cut=False):
         self.title = title
         self.gate = gate
+        self.hold_after = hold_after
+        self.cut = cut
         self.body = body
         self.head = head
         self.status = status
@@ -69,7 +73,7 @@ class LoopbackServer:
                 number = server._record(arrived, self.command, url,
                                         {k.lower(): v for k, v in self.headers.items()})
                 page = server._respond(url, number)
-                if page.gate is not None and not page.gate.wait(120):
+                if page.gate is not None and page.hold_after is None and not page.gate.wait(120):
                     return
                 data = page.render() if page.status not in (204, 304) else b""
                 self.send_response(page.status)
@@ -79,6 +83,13 @@ class LoopbackServer:
                     self.send_header(key, value)
                 self.send_header("Content-Length", str(len(data)))
                 self.end_headers()
+                if with_body and data and page.hold_after is not None:
+                    self.wfile.write(data[:page.hold_after])
+                    self.wfile.flush()
+                    if not page.gate.wait(120) or page.cut:
+                        self.close_connection = True
+                        return
+                    data = data[page.hold_after:]
                 if with_body and data:
                     self.wfile.write(data)
 

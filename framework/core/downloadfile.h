@@ -1,0 +1,41 @@
+// The files of a download: a temporary file of our own in the download
+// folder that the engine writes, moved when complete to the first free
+// numbered name. No existing file is ever replaced.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Where downloads go: the desktop's download folder, or the home folder
+// when none is set. The folder is made when it does not exist yet.
+std::string AfxDownloadDirectory();
+
+struct CDownloadFileResult {
+    std::string strPath; // the file made or moved to; empty on failure
+    int nErrno = 0;      // why it failed
+};
+
+// Makes a new empty file in dir for the download of name (it is named after
+// it but can never be taken for it); what is written there is moved by
+// AfxMoveToFreeName once complete.
+CDownloadFileResult AfxCreateTemporaryDownload(std::string_view dir, std::string_view name);
+
+// How a file is given its final name without replacing another. The first
+// the file system supports is used; the later ones are for tests.
+enum class CNoReplaceMove {
+    rename, // renameat2 with RENAME_NOREPLACE
+    link,   // a hard link to the new name, then the old one removed
+    claim,  // the new name made exclusively, then renamed over
+};
+
+// Moves tempPath to dir/name, or, when that is taken, to the first free of
+// "name (1)", "name (2)", ... (up to nMaxTries). The result holds the path
+// it now has.
+CDownloadFileResult AfxMoveToFreeName(std::string_view tempPath, std::string_view dir,
+                                      std::string_view name,
+                                      CNoReplaceMove method = CNoReplaceMove::rename,
+                                      int nMaxTries = 1000);
+
+// Why files cannot be written in dir: the errno of making one there, or 0
+// when that works now.
+int AfxProbeWritable(std::string_view dir);

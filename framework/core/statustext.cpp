@@ -1,0 +1,104 @@
+#include "statustext.h"
+
+#include "gptr.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// "1.2 MB", "340 KB", "12 字节".
+std::string SizeText(uint64_t n) {
+    char buf[32];
+    if (n >= 1024 * 1024)
+        std::snprintf(buf, sizeof buf, "%.1f MB", static_cast<double>(n) / (1024.0 * 1024.0));
+    else if (n >= 1024)
+        std::snprintf(buf, sizeof buf, "%llu KB", static_cast<unsigned long long>(n / 1024));
+    else
+        std::snprintf(buf, sizeof buf, "%llu 字节", static_cast<unsigned long long>(n));
+    return buf;
+}
+
+std::string HostOf(std::string_view url) {
+    const std::string s(url);
+    GUri* uri = g_uri_parse(s.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri)
+        return s;
+    std::string host;
+    if (const char* h = g_uri_get_host(uri); h && *h) {
+        // A domain in its own script, not its ASCII form.
+        CGCharPtr unicode(g_hostname_to_unicode(h));
+        host = unicode ? unicode.get() : h;
+    }
+    g_uri_unref(uri);
+    return host.empty() ? s : host;
+}
+
+std::string FolderCause(int nErrno, std::string_view dir) {
+    const std::string folder = "下载文件夹“" + std::string(dir) + "”";
+    switch (nErrno) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "磁盘空间不足";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "没有写入" + folder + "的权限";
+    case ENOENT:
+    case ENOTDIR:
+        return folder + "不存在";
+    default:
+        return "无法写入" + folder;
+    }
+}
+
+} // namespace
+
+int AfxPercent(double fraction) {
+    if (!(fraction > 0))
+        return 0;
+    return fraction >= 1 ? 100 : static_cast<int>(std::floor(fraction * 100));
+}
+
+std::string AfxLoadProgressText(std::string_view url, double fraction) {
+    return "正在打开 " + HostOf(url) + "……（" + std::to_string(AfxPercent(fraction)) + "%）";
+}
+
+std::string AfxDownloadProgressText(std::string_view name, uint64_t nReceived, uint64_t nTotal) {
+    const std::string amount =
+        nTotal > 0 ? std::to_string(AfxPercent(static_cast<double>(nReceived) / nTotal)) + "%"
+                   : SizeText(nReceived);
+    return "正在下载 " + std::string(name) + "（" + amount + "）";
+}
+
+std::string AfxDownloadDoneText(std::string_view path) {
+    return "已下载：" + std::string(path);
+}
+
+std::string AfxDownloadFailureText(std::string_view name, CDownloadFailure failure, int nErrno,
+                                   std::string_view dir) {
+    std::string cause;
+    switch (failure) {
+    case CDownloadFailure::network:
+        cause = "网络连接中断";
+        break;
+    case CDownloadFailure::destination:
+        cause = FolderCause(nErrno, dir);
+        break;
+    case CDownloadFailure::other:
+        cause = "发生了意外的错误";
+        break;
+    }
+    return "无法下载“" + std::string(name) + "”：" + cause + "。";
+}
+
+std::string AfxFindResultText(unsigned nIndex, unsigned nCount) {
+    if (nCount == 0)
+        return "找不到";
+    const std::string total = nCount > AFX_FIND_MAX_MATCHES
+                                  ? std::to_string(AFX_FIND_MAX_MATCHES) + " 多项"
+                                  : std::to_string(nCount) + " 项";
+    return "第 " + std::to_string(nIndex) + " 项，共 " + total;
+}

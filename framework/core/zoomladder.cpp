@@ -1,0 +1,26 @@
+#include "zoomladder.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+constexpr std::array kLadder{30, 50, 67, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300};
+} // namespace
+
+std::span<const int> AfxZoomLadder() {
+    return kLadder;
+}
+
+int AfxZoomIn(int nPercent) {
+    const auto it = std::upper_bound(kLadder.begin(), kLadder.end(), nPercent);
+    return it == kLadder.end() ? kLadder.back() : *it;
+}
+
+int AfxZoomOut(int nPercent) {
+    const auto it = std::lower_bound(kLadder.begin(), kLadder.end(), nPercent);
+    return it == kLadder.begin() ? kLadder.front() : *(it - 1);
+}
+
+int AfxValidZoom(int nPercent) {
+    return nPercent >= kLadder.front() && nPercent <= kLadder.back() ? nPercent : AFX_ZOOM_DEFAULT;
+}

@@ -1,0 +1,200 @@
+#include "downloads.h"
+
+#include "../core/downloadfile.h"
+#include "../core/downloadname.h"
+#include "../core/framewnd.h"
+#include "../core/messagebox.h"
+#include "../core/statustext.h"
+#include "../core/winapp.h"
+#include "gobjectptr.h"
+
+#include <cerrno>
+#include <list>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// What the engine adds to a download's destination for the file it writes
+// until the download is complete.
+constexpr const char* kEngineSuffix = ".wkdownload";
+
+// The main window's message pane, while there is one.
+CFrameWnd* MessageFrame() {
+    CWinApp* pApp = AfxGetApp();
+    return pApp ? pApp->m_pMainWnd : nullptr;
+}
+
+// Told after the event that caused it, outside the engine's signal.
+void ReportLater(std::string text) {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) -> gboolean {
+            std::unique_ptr<std::string> text(static_cast<std::string*>(data));
+            AfxMessageBox(*text, MB_ICONEXCLAMATION);
+            return G_SOURCE_REMOVE;
+        },
+        new std::string(std::move(text)), nullptr);
+}
+
+class CDownload;
+std::list<std::unique_ptr<CDownload>>& Downloads() {
+    static std::list<std::unique_ptr<CDownload>> s_downloads;
+    return s_downloads;
+}
+
+class CDownload {
+public:
+    explicit CDownload(WebKitDownload* pDownload)
+        : m_download(WEBKIT_DOWNLOAD(g_object_ref(pDownload))) {
+        g_signal_connect(pDownload, "decide-destination", G_CALLBACK(OnDecideDestination), this);
+        g_signal_connect(pDownload, "notify::estimated-progress", G_CALLBACK(OnProgress), this);
+        g_signal_connect(pDownload, "failed", G_CALLBACK(OnFailed), this);
+        g_signal_connect(pDownload, "finished", G_CALLBACK(OnFinished), this);
+    }
+    ~CDownload() { g_signal_handlers_disconnect_by_data(m_download.get(), this); }
+
+    // Stops it, and what it wrote goes.
+    void Cancel() {
+        m_bEnded = true;
+        webkit_download_cancel(m_download.get());
+        RemoveTemporaryFile();
+    }
+
+private:
+    CGObjectPtr<WebKitDownload> m_download;
+    std::string m_strName; // the safe name it is saved under
+    std::string m_strDir;
+    std::string m_strTemp; // the file the engine writes, ours
+    bool m_bEnded = false; // failed, cancelled or reported already
+
+    // Ours, and the one the engine writes first beside it (".wkdownload"),
+    // which it would otherwise leave when the program ends meanwhile.
+    void RemoveTemporaryFile() {
+        if (!m_strTemp.empty()) {
+            ::unlink(m_strTemp.c_str());
+            ::unlink((m_strTemp + kEngineSuffix).c_str());
+        }
+        m_strTemp.clear();
+    }
+
+    void Fail(CDownloadFailure failure, int nErrno) {
+        m_bEnded = true;
+        RemoveTemporaryFile();
+        if (CFrameWnd* pFrame = MessageFrame())
+            pFrame->ClearPaneText(CMessagePane::download);
+        ReportLater(AfxDownloadFailureText(m_strName, failure, nErrno, m_strDir));
+    }
+
+    // Done with it: it forgets itself.
+    void Forget() {
+        auto& list = Downloads();
+        list.remove_if([this](const std::unique_ptr<CDownload>& p) { return p.get() == this; });
+    }
+
+    static gboolean OnDecideDestination(WebKitDownload* pDownload, const char* suggested,
+                                        gpointer self) {
+        auto* p = static_cast<CDownload*>(self);
+        p->m_strName = AfxSafeDownloadName(suggested ? suggested : "");
+        p->m_strDir = AfxDownloadDirectory();
+        const CDownloadFileResult temp = AfxCreateTemporaryDownload(p->m_strDir, p->m_strName);
+        if (temp.strPath.empty()) {
+            p->Fail(CDownloadFailure::destination, temp.nErrno);
+            webkit_download_cancel(pDownload);
+            return TRUE;
+        }
+        p->m_strTemp = temp.strPath;
+        CGCharPtr uri(g_filename_to_uri(temp.strPath.c_str(), nullptr, nullptr));
+        // The engine may write over the file: we made it for this download.
+        webkit_download_set_allow_overwrite(pDownload, TRUE);
+        webkit_download_set_destination(pDownload, uri.get());
+        return TRUE;
+    }
+
+    static void OnProgress(WebKitDownload* pDownload, GParamSpec*, gpointer self) {
+        auto* p = static_cast<CDownload*>(self);
+        CFrameWnd* pFrame = MessageFrame();
+        if (p->m_bEnded || p->m_strTemp.empty() || !pFrame)
+            return;
+        WebKitURIResponse* response = webkit_download_get_response(pDownload);
+        const guint64 nTotal = response ? webkit_uri_response_get_content_length(response) : 0;
+        pFrame->SetPaneText(
+            CMessagePane::download,
+            AfxDownloadProgressText(p->m_strName,
+                                    webkit_download_get_received_data_length(pDownload), nTotal));
+    }
+
+    static void OnFailed(WebKitDownload*, GError* error, gpointer self) {
+        auto* p = static_cast<CDownload*>(self);
+        if (p->m_bEnded) {
+            p->RemoveTemporaryFile();
+            return;
+        }
+        if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR,
+                            WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
+            p->m_bEnded = true;
+            p->RemoveTemporaryFile();
+        } else if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR,
+                                   WEBKIT_DOWNLOAD_ERROR_DESTINATION)) {
+            // Asked while the partial file is still there, so a full disk
+            // still shows as full.
+            const int nErrno = AfxProbeWritable(p->m_strDir);
+            p->Fail(CDownloadFailure::destination, nErrno ? nErrno : EIO);
+        } else if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_NETWORK)) {
+            p->Fail(CDownloadFailure::network, 0);
+        } else {
+            g_warning("download of %s failed: %s", p->m_strName.c_str(),
+                      error ? error->message : "unknown error");
+            p->Fail(CDownloadFailure::other, 0);
+        }
+    }
+
+    // Comes last, after a failure too.
+    static void OnFinished(WebKitDownload*, gpointer self) {
+        auto* p = static_cast<CDownload*>(self);
+        if (!p->m_bEnded && !p->m_strTemp.empty()) {
+            const CDownloadFileResult moved =
+                AfxMoveToFreeName(p->m_strTemp, p->m_strDir, p->m_strName);
+            if (moved.strPath.empty()) {
+                p->Fail(CDownloadFailure::destination, moved.nErrno);
+            } else {
+                p->m_strTemp.clear();
+                if (CFrameWnd* pFrame = MessageFrame())
+                    pFrame->SetPaneText(CMessagePane::download, AfxDownloadDoneText(moved.strPath),
+                                        true);
+            }
+        }
+        p->Forget();
+    }
+};
+
+void OnDownloadStarted(WebKitWebContext*, WebKitDownload* pDownload, gpointer) {
+    Downloads().push_back(std::make_unique<CDownload>(pDownload));
+}
+
+gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                        WebKitPolicyDecisionType type, gpointer) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE ||
+        webkit_response_policy_decision_is_mime_type_supported(
+            WEBKIT_RESPONSE_POLICY_DECISION(decision)))
+        return FALSE; // shown, or (an attachment) saved by the engine's own rule
+    webkit_policy_decision_download(decision);
+    return TRUE;
+}
+
+} // namespace
+
+void AfxWatchDownloads(WebKitWebContext* pContext) {
+    g_signal_connect(pContext, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+}
+
+void AfxDownloadUnshowableResponses(WebKitWebView* pWebView) {
+    g_signal_connect(pWebView, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
+}
+
+void AfxCancelDownloads() {
+    for (const auto& pDownload : Downloads())
+        pDownload->Cancel();
+    Downloads().clear();
+}

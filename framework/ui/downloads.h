@@ -1,0 +1,22 @@
+// Downloads. A response the engine cannot show, one sent as an attachment
+// and a link marked for download are saved without asking into the
+// desktop's download folder (the home folder when there is none), under
+// the name the site suggests made safe. The engine writes a temporary file
+// of ours in that folder; once complete it takes the first free name of
+// "发票.pdf", "发票 (1).pdf", ... and nothing is ever replaced. A failed or
+// cancelled download leaves nothing behind. The main window's message pane
+// shows "正在下载 发票.pdf（45%）" while it runs and "已下载：<path>" when it
+// is done; a failure is told in a message box naming the file and the cause.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+// Takes charge of every download the context starts.
+void AfxWatchDownloads(WebKitWebContext* pContext);
+
+// Responses the view cannot show are downloaded instead of dropped.
+void AfxDownloadUnshowableResponses(WebKitWebView* pWebView);
+
+// The program is ending: every running download stops and its temporary
+// file goes, without asking.
+void AfxCancelDownloads();

@@ -1,0 +1,18 @@
+// Keys of the window a widget is in: the features of a page view (zoom,
+// find) take theirs there, before the focused widget sees them, so they
+// work wherever the focus is in that window.
+#pragma once
+
+#include <functional>
+#include <gtk/gtk.h>
+
+// True takes the key.
+using CWindowKeyHandler = std::function<bool(GdkEventKey* event)>;
+
+// Offers every key pressed in the window that widget is in, or is put in
+// later, to handler while the widget lives.
+void AfxWatchWindowKeys(GtkWidget* widget, CWindowKeyHandler handler);
+
+// The modifiers that matter for a key binding (Ctrl, Shift, Alt), from an
+// event's state.
+GdkModifierType AfxKeyModifiers(const GdkEventKey* event);

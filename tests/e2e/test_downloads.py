@@ -1,0 +1,192 @@
+"""Downloads: saved whole into the download folder, never over another file.
+
+Each test gets a download folder of its own (XDG_DOWNLOAD_DIR in its own
+user-dirs.dirs) and clicks links on the home page with the mouse.
+"""
+
+import errno
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import threading
+import unittest
+
+import harness
+import pyatspi
+from harness import Browser, Page, Proxy, Settings
+
+SHOP = "http://shop.trelvane.test"
+INVOICE = SHOP + "/invoice?id=17"
+BINARY = SHOP + "/files/report.bin"
+DATA = os.urandom(256 * 1024)
+OTHER_DATA = os.urandom(200 * 1024)
+# Half the invoice sent (the engine may hold back a little of what it has received).
+HALF_OF_INVOICE = re.compile("正在下载 发票.pdf（(4[5-9]|50)%）")
+
+
+def attachment(name):
+    """A Content-Disposition header naming NAME the way sites send it: UTF-8 bytes."""
+    return {"Content-Disposition": 'attachment; filename="%s"' % name.encode("utf-8").decode("latin-1")}
+
+
+class Downloads(unittest.TestCase):
+    def setUp(self):
+        top = tempfile.mkdtemp(prefix="trelvane-downloads-")
+        self.addCleanup(shutil.rmtree, top, True)
+        config = os.path.join(top, "config")
+        os.makedirs(config)
+        self.folder = os.path.join(top, "我的下载")
+        os.makedirs(self.folder)
+        with open(os.path.join(config, "user-dirs.dirs"), "w", encoding="utf-8") as f:
+            f.write('XDG_DOWNLOAD_DIR="%s"\n' % self.folder)
+        self.env = {"XDG_CONFIG_HOME": config}
+        self.proxy = Proxy().__enter__()
+        self.addCleanup(self.proxy.__exit__, None, None, None)
+        self.proxy.add(Settings.home_page, Page(title="首页", body="".join(
+            '<p><a style="font-size:30px" href="%s">%s</a></p>' % (url, text)
+            for url, text in ((INVOICE, "发票"), (BINARY, "报告"))) + '<p style="height:400px"></p>'))
+
+    def start(self):
+        browser = Browser(self.proxy, env=self.env).__enter__()
+        self.addCleanup(browser.__exit__, None, None, None)
+        browser.wait_caption("首页 - Trelvane")
+        browser.focus()
+        return browser
+
+    def click_link(self, browser, text):
+        """Clicks the link, then rests the pointer where there is none, so the
+        message pane shows the download rather than the link's address."""
+        link = browser.find_in_page(lambda a: harness.role(a) == pyatspi.ROLE_LINK
+                                    and harness.name(a) == text, title="首页", what="the link " + text)
+        browser.click(link)
+        x, y, w, h = harness.extents(link)
+        harness.xdotool("mousemove", x + w // 2, y + 300)
+
+    def wait_message(self, browser, expected, timeout=harness.DEFAULT_TIMEOUT):
+        """Waits until the message pane reads EXPECTED (a string or a compiled
+        pattern); returns what it reads."""
+        test = expected.fullmatch if hasattr(expected, "fullmatch") else expected.__eq__
+        return harness.wait_until(
+            lambda: (lambda t: t if test(t) else None)(browser.status_texts()[0]), timeout,
+            what=lambda: "the message pane to read %r; it reads %r"
+            % (getattr(expected, "pattern", expected), browser.status_texts()[0]))
+
+    def files(self):
+        return sorted(os.listdir(self.folder))
+
+    def assertPartial(self, names):
+        """While NAMES download, the folder holds their partial files, none under
+        its final name."""
+        files = self.files()
+        self.assertTrue(files, "no partial file")
+        for name in files:
+            self.assertTrue(any(name.startswith(n + ".") and ".part" in name for n in names),
+                            "%r in the folder while %r download" % (name, names))
+
+    def contents(self, name):
+        with open(os.path.join(self.folder, name), "rb") as f:
+            return f.read()
+
+    def test_the_same_file_twice_gives_two_whole_files(self):
+        self.proxy.add(INVOICE, Page(content=DATA, content_type="application/pdf",
+                                     headers=attachment("发票.pdf")))
+        browser = self.start()
+        for name in ("发票.pdf", "发票 (1).pdf"):
+            with self.subTest(name=name):
+                self.click_link(browser, "发票")
+                self.wait_message(browser, "已下载：" + os.path.join(self.folder, name))
+        self.assertEqual(self.files(), ["发票 (1).pdf", "发票.pdf"])
+        self.assertEqual(self.contents("发票.pdf"), DATA)
+        self.assertEqual(self.contents("发票 (1).pdf"), DATA)
+        self.assertEqual(browser.caption(), "首页 - Trelvane", "the page stays")
+        self.assertEqual(browser.dialogs(), [])
+
+    def test_several_at_once_each_complete_and_show_their_progress(self):
+        # The invoice is an attachment; the report a type no page can show.
+        gates = [threading.Event(), threading.Event()]
+        self.proxy.add(INVOICE, Page(content=DATA, content_type="application/pdf",
+                                     headers=attachment("发票.pdf"), gate=gates[0],
+                                     hold_after=len(DATA) // 2))
+        self.proxy.add(BINARY, Page(content=OTHER_DATA, content_type="application/x-trelvane-report",
+                                    gate=gates[1], hold_after=len(OTHER_DATA) // 4))
+        browser = self.start()
+        try:
+            self.click_link(browser, "发票")
+            self.wait_message(browser, HALF_OF_INVOICE)
+            self.click_link(browser, "报告")
+            self.wait_message(browser, re.compile("正在下载 report.bin（2[0-5]%）"))
+            harness.screenshot(harness.artifact("download-progress.png"))
+            self.assertPartial(["发票.pdf", "report.bin"])
+        finally:
+            for gate in gates:
+                gate.set()
+        harness.wait_until(lambda: self.files() == ["report.bin", "发票.pdf"],
+                           what=lambda: "both files; the folder holds %r" % self.files())
+        self.wait_message(browser, re.compile("已下载：" + re.escape(self.folder) + "/.*"))
+        self.assertEqual(self.contents("发票.pdf"), DATA)
+        self.assertEqual(self.contents("report.bin"), OTHER_DATA)
+
+    def failure_box(self, browser, text):
+        box = browser.wait_dialog("Trelvane")
+        self.assertEqual(browser.dialog_texts(box), [text])
+        self.assertEqual(browser.dialog_icons(box), ["警告"], "the exclamation icon")
+        return box
+
+    def test_a_lost_connection_is_told_and_leaves_nothing(self):
+        gate = threading.Event()
+        self.proxy.add(INVOICE, Page(content=DATA, content_type="application/pdf",
+                                     headers=attachment("发票.pdf"), gate=gate,
+                                     hold_after=len(DATA) // 2, cut=True))
+        browser = self.start()
+        self.click_link(browser, "发票")
+        self.wait_message(browser, HALF_OF_INVOICE)
+        self.assertPartial(["发票.pdf"])
+        gate.set()
+        box = self.failure_box(browser, "无法下载“发票.pdf”：网络连接中断。")
+        harness.screenshot(harness.artifact("download-failed.png"))
+        browser.press_button(box, "确定")
+        browser.wait_dialog_gone(box)
+        self.assertEqual(self.files(), [])
+        self.wait_message(browser, "就绪")
+
+    def test_a_read_only_folder_is_told_and_leaves_nothing(self):
+        # Read-only for root too: a read-only file system over the folder.
+        result = subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,size=1m", "tmpfs", self.folder],
+                                capture_output=True, text=True)
+        if result.returncode != 0:
+            self.skipTest("cannot mount a read-only folder here: " + result.stderr.strip())
+        self.addCleanup(subprocess.run, ["umount", self.folder])
+        with self.assertRaises(OSError) as written:
+            open(os.path.join(self.folder, "probe"), "w").close()
+        self.assertEqual(written.exception.errno, errno.EROFS)
+
+        self.proxy.add(INVOICE, Page(content=DATA, content_type="application/pdf",
+                                     headers=attachment("发票.pdf")))
+        browser = self.start()
+        self.click_link(browser, "发票")
+        box = self.failure_box(browser, "无法下载“发票.pdf”：没有写入下载文件夹“%s”的权限。"
+                               % self.folder)
+        browser.press_button(box, "确定")
+        browser.wait_dialog_gone(box)
+        self.assertEqual(self.files(), [])
+        self.assertEqual(browser.caption(), "首页 - Trelvane")
+        self.assertTrue(browser.running())
+
+    def test_closing_during_a_download_asks_nothing_and_leaves_nothing(self):
+        gate = threading.Event()
+        self.addCleanup(gate.set)
+        self.proxy.add(INVOICE, Page(content=DATA, content_type="application/pdf",
+                                     headers=attachment("发票.pdf"), gate=gate,
+                                     hold_after=len(DATA) // 2))
+        browser = self.start()
+        self.click_link(browser, "发票")
+        self.wait_message(browser, HALF_OF_INVOICE)
+        browser.close()
+        self.assertEqual(browser.wait_exit(15), 0)
+        self.assertEqual(self.files(), [])
+
+
+if __name__ == "__main__":
+    harness.main()

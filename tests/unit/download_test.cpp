@@ -1,0 +1,164 @@
+// Downloaded files: safe names, numbered names, and the move to a free name
+// that never replaces a file.
+#include "framework/core/afxtypes.h"
+#include "framework/core/downloadfile.h"
+#include "framework/core/downloadname.h"
+#include "unit_support.h"
+
+#include <glib.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NameCase {
+    const char* what;
+    std::string suggested;
+    std::string safe;
+};
+
+TEST(DownloadName, SuggestedNamesAreMadeSafe) {
+    const std::vector<NameCase> cases = {
+        {"plain", "发票.pdf", "发票.pdf"},
+        {"path separators", "../../etc/passwd", "_.._etc_passwd"},
+        {"backslashes", "..\\..\\boot.ini", "_.._boot.ini"},
+        {"hidden file", ".bashrc", "bashrc"},
+        {"dots only", "..", std::string(AFX_DEFAULT_DOWNLOAD_NAME)},
+        {"empty", "", std::string(AFX_DEFAULT_DOWNLOAD_NAME)},
+        {"spaces and dots", " . . ", std::string(AFX_DEFAULT_DOWNLOAD_NAME)},
+        {"control characters", std::string("a\nb\tc\x7f\0d.txt", 12), "abcd.txt"},
+        {"C1 control",
+         "a\xc2\x85"
+         "b.txt",
+         "ab.txt"},
+        {"text direction",
+         "invoice\xe2\x80\xae"
+         "fdp.exe",
+         "invoicefdp.exe"},
+        {"not UTF-8",
+         "\xff\xfe"
+         "a.txt",
+         "\xef\xbf\xbd\xef\xbf\xbd"
+         "a.txt"},
+        {"surrounding spaces", "  订单 列表.csv  ", "订单 列表.csv"},
+        {"full-width space",
+         "\xe3\x80\x80"
+         "订单.csv",
+         "订单.csv"},
+    };
+    for (const NameCase& c : cases)
+        EXPECT_EQ(AfxSafeDownloadName(c.suggested), c.safe) << c.what;
+}
+
+TEST(DownloadName, LongNamesAreCutAtACharacterKeepingTheExtension) {
+    // 100 three-byte characters: 300 bytes.
+    std::string stem;
+    for (int i = 0; i < 100; ++i)
+        stem += "发";
+    for (const std::string ext : {".pdf", ".tar.gz", ""}) {
+        SCOPED_TRACE(ext);
+        const std::string safe = AfxSafeDownloadName(stem + ext, 200);
+        EXPECT_LE(safe.size(), 200u);
+        EXPECT_GT(safe.size(), 190u);
+        EXPECT_TRUE(g_utf8_validate(safe.c_str(), -1, nullptr));
+        EXPECT_EQ(safe.substr(safe.size() - ext.size()), ext);
+    }
+    // An extension too long to be one is cut like the rest.
+    const std::string longExt = "a." + std::string(300, 'x');
+    EXPECT_EQ(AfxSafeDownloadName(longExt, 200), longExt.substr(0, 200));
+}
+
+TEST(DownloadName, NumberedNamesGoBeforeTheExtension) {
+    const std::vector<std::tuple<std::string, int, std::string>> cases = {
+        {"发票.pdf", 0, "发票.pdf"},
+        {"发票.pdf", 1, "发票 (1).pdf"},
+        {"发票.pdf", 12, "发票 (12).pdf"},
+        {"archive.tar.gz", 2, "archive (2).tar.gz"},
+        {"ARCHIVE.TAR.XZ", 1, "ARCHIVE (1).TAR.XZ"},
+        {"README", 1, "README (1)"},
+        {"Mr. Smith report", 1, "Mr. Smith report (1)"},
+        {"a.verylongextension", 1, "a.verylongextension (1)"},
+        {"下载", 3, "下载 (3)"},
+    };
+    for (const auto& [name, n, numbered] : cases)
+        EXPECT_EQ(AfxNumberedDownloadName(name, n), numbered) << name << " " << n;
+}
+
+class DownloadFileTest : public ::testing::Test {
+protected:
+    // A finished download: its temporary file in the folder, with bytes.
+    std::string Finished(const std::string& name, const std::string& bytes) {
+        const CDownloadFileResult temp = AfxCreateTemporaryDownload(m_dir.Path().string(), name);
+        EXPECT_EQ(temp.nErrno, 0);
+        unit::PutFile(temp.strPath, bytes);
+        return temp.strPath;
+    }
+
+    unit::ScratchDir m_dir;
+};
+
+TEST_F(DownloadFileTest, TemporaryFilesNeverWearTheName) {
+    const std::string a = Finished("发票.pdf", "a");
+    const std::string b = Finished("发票.pdf", "b");
+    EXPECT_NE(a, b);
+    for (const std::string& path : {a, b}) {
+        const std::string file = fs::path(path).filename().string();
+        EXPECT_EQ(file.rfind("发票.pdf.", 0), 0u) << file;
+        EXPECT_TRUE(file.ends_with(".part")) << file;
+    }
+}
+
+TEST_F(DownloadFileTest, EachMoveTakesTheFirstFreeNameAndReplacesNothing) {
+    for (CNoReplaceMove method :
+         {CNoReplaceMove::rename, CNoReplaceMove::link, CNoReplaceMove::claim}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        unit::ScratchDir dir;
+        unit::PutFile(dir / "发票.pdf", "already here");
+        unit::PutFile(dir / "发票 (2).pdf", "and this");
+        std::vector<std::string> got;
+        for (const std::string bytes : {"first", "second", "third"}) {
+            const auto temp = AfxCreateTemporaryDownload(dir.Path().string(), "发票.pdf");
+            unit::PutFile(temp.strPath, bytes);
+            const auto moved =
+                AfxMoveToFreeName(temp.strPath, dir.Path().string(), "发票.pdf", method);
+            EXPECT_EQ(moved.nErrno, 0);
+            EXPECT_EQ(unit::FileBytes(moved.strPath), bytes);
+            got.push_back(fs::path(moved.strPath).filename().string());
+        }
+        EXPECT_EQ(got, (std::vector<std::string>{"发票 (1).pdf", "发票 (3).pdf", "发票 (4).pdf"}));
+        EXPECT_EQ(unit::FileBytes(dir / "发票.pdf"), "already here");
+        EXPECT_EQ(unit::FileBytes(dir / "发票 (2).pdf"), "and this");
+        EXPECT_EQ(dir.Names(),
+                  (std::vector<std::string>{"发票 (1).pdf", "发票 (2).pdf", "发票 (3).pdf",
+                                            "发票 (4).pdf", "发票.pdf"}));
+    }
+}
+
+TEST_F(DownloadFileTest, WithEveryNameTakenTheFileStaysWhereItIs) {
+    unit::PutFile(m_dir / "a.txt", "0");
+    unit::PutFile(m_dir / "a (1).txt", "1");
+    const std::string temp = Finished("a.txt", "new");
+    const auto moved =
+        AfxMoveToFreeName(temp, m_dir.Path().string(), "a.txt", CNoReplaceMove::rename, 2);
+    EXPECT_EQ(moved.nErrno, EEXIST);
+    EXPECT_TRUE(moved.strPath.empty());
+    EXPECT_EQ(unit::FileBytes(temp), "new");
+    EXPECT_EQ(unit::FileBytes(m_dir / "a.txt"), "0");
+    EXPECT_EQ(unit::FileBytes(m_dir / "a (1).txt"), "1");
+}
+
+TEST_F(DownloadFileTest, AFolderThatCannotBeWrittenSaysWhy) {
+    const std::string missing = (m_dir / "no such folder").string();
+    EXPECT_EQ(AfxCreateTemporaryDownload(missing, "a.txt").nErrno, ENOENT);
+    EXPECT_EQ(AfxProbeWritable(missing), ENOENT);
+    EXPECT_EQ(AfxProbeWritable(m_dir.Path().string()), 0);
+    EXPECT_EQ(m_dir.Names(), std::vector<std::string>{}) << "the probe leaves nothing";
+}
+
+} // namespace
