@@ -5,9 +5,12 @@
 #include "../core/framewnd.h"
 #include "../core/resources.h"
 #include "../core/winapp.h"
+#include "downloads.h"
+#include "findbar.h"
 #include "gobjectptr.h"
 #include "linkpolicy.h"
 #include "widget.h"
+#include "zoom.h"
 
 #include <gdk/gdkkeysyms.h>
 
@@ -73,10 +76,16 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
     gtk_widget_grab_focus(GTK_WIDGET(m_pWebView));
 
     m_loadFaults.Attach(m_pWebView);
+    // Zoom, find and downloads work here as in the main window.
+    AfxApplyZoomLevel(m_pWebView);
+    AfxEnableZoomKeys(m_pWebView);
+    AfxEnableFindBar(m_pWebView);
+    AfxDownloadUnshowableResponses(m_pWebView);
     g_signal_connect(m_pWebView, "ready-to-show", G_CALLBACK(OnReadyToShow), this);
     g_signal_connect(m_pWebView, "close", G_CALLBACK(OnClose), this);
     g_signal_connect(m_pWebView, "notify::title", G_CALLBACK(OnTitleChanged), this);
     g_signal_connect(m_pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
+    g_signal_connect(m_pWebView, "load-failed", G_CALLBACK(OnLoadFailed), this);
     g_signal_connect(m_pWebView, "mouse-target-changed", G_CALLBACK(OnMouseTargetChanged), this);
     g_signal_connect(m_pWebView, "create", G_CALLBACK(OnCreate), this);
     g_signal_connect(m_pWebView, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
@@ -152,6 +161,8 @@ void CPopupWindow::OnTitleChanged(WebKitWebView* webView, GParamSpec*, gpointer 
 // A page without a title of its own is named by its address.
 void CPopupWindow::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent, gpointer self) {
     auto* pThis = static_cast<CPopupWindow*>(self);
+    if (loadEvent == WEBKIT_LOAD_COMMITTED)
+        pThis->m_bCommitted = true;
     if (loadEvent != WEBKIT_LOAD_FINISHED || pThis->m_loadFaults.IsCurrentLoadReplaced() ||
         webkit_web_view_is_loading(webView))
         return;
@@ -159,6 +170,26 @@ void CPopupWindow::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEve
     const char* uri = webkit_web_view_get_uri(webView);
     if ((!title || !*title) && uri && *uri)
         pThis->SetCaption(uri);
+}
+
+// A link that opened this window turned out to be a download: the file is
+// saved as from the main window, and the window, which never showed a
+// page, goes once the view has finished telling.
+gboolean CPopupWindow::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*, GError* error,
+                                    gpointer self) {
+    auto* pThis = static_cast<CPopupWindow*>(self);
+    if (!pThis->m_bCommitted &&
+        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer window) {
+                gtk_widget_destroy(GTK_WIDGET(window));
+                return G_SOURCE_REMOVE;
+            },
+            g_object_ref(pThis->m_pWindow), g_object_unref);
+    }
+    return FALSE;
 }
 
 void CPopupWindow::OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,

@@ -45,8 +45,10 @@ class Downloads(unittest.TestCase):
         self.proxy = Proxy().__enter__()
         self.addCleanup(self.proxy.__exit__, None, None, None)
         self.proxy.add(Settings.home_page, Page(title="首页", body="".join(
-            '<p><a style="font-size:30px" href="%s">%s</a></p>' % (url, text)
-            for url, text in ((INVOICE, "发票"), (BINARY, "报告"))) + '<p style="height:400px"></p>'))
+            '<p><a style="font-size:30px" href="%s"%s>%s</a></p>' % (url, target, text)
+            for url, target, text in ((INVOICE, "", "发票"), (BINARY, "", "报告"),
+                                      (INVOICE, ' target="_blank"', "新窗口发票")))
+            + '<p style="height:400px"></p>'))
 
     def start(self):
         browser = Browser(self.proxy, env=self.env).__enter__()
@@ -102,6 +104,16 @@ class Downloads(unittest.TestCase):
         self.assertEqual(self.contents("发票 (1).pdf"), DATA)
         self.assertEqual(browser.caption(), "首页 - Trelvane", "the page stays")
         self.assertEqual(browser.dialogs(), [])
+
+    def test_a_new_window_link_to_a_file_downloads_it_and_leaves_no_empty_window(self):
+        self.proxy.add(INVOICE, Page(content=DATA, content_type="application/pdf",
+                                     headers=attachment("发票.pdf")))
+        browser = self.start()
+        self.click_link(browser, "新窗口发票")
+        self.wait_message(browser, "已下载：" + os.path.join(self.folder, "发票.pdf"))
+        browser.wait_popups(lambda popups: not popups, what="no pop-up window left")
+        self.assertEqual(self.files(), ["发票.pdf"])
+        self.assertEqual(self.contents("发票.pdf"), DATA)
 
     def test_several_at_once_each_complete_and_show_their_progress(self):
         # The invoice is an attachment; the report a type no page can show.
