@@ -565,10 +565,13 @@ def process_role(pid, root):
 
 def thread_times(pids, root):
     """{(pid, tid): (role of the process, thread name, ns on a CPU, times run)}
-    of every thread of PIDS now alive."""
+    of every thread of PIDS now alive.  A process's first thread is named
+    "main" and threads that never named themselves (they carry the process's
+    name) "unnamed", so that threads compare across programs."""
     times = {}
     for pid in pids:
         role = process_role(pid, root)
+        comm = process_name(pid)
         try:
             tids = os.listdir("/proc/%d/task" % pid)
         except OSError:
@@ -580,6 +583,10 @@ def thread_times(pids, root):
                     fields = f.read().split()
                 with open(base + "comm") as f:
                     name = f.read().strip()
+                if int(tid) == pid:
+                    name = "main"
+                elif name == comm:
+                    name = "unnamed"
                 times[(pid, int(tid))] = (role, name, int(fields[0]), int(fields[2]))
             except (OSError, ValueError, IndexError):
                 pass
