@@ -33,10 +33,11 @@ HOME, XDG directories and working directory.  Each run measures
              bwrap and xdg-dbus-proxy) and per thread name, with how many
              times the threads were put on a CPU; also utime+stime of the UI
              process and of the tree in clock ticks;
-  command    (trelvane only) 频道购物 → 美容频道 chosen with the keyboard
-             (F10, Right×3, Down…), from the moment the final Return is sent
-             (XTest) to the moment the proxy sees the request for that
-             channel's address.
+  command    频道购物 → 美容频道 chosen with the keyboard (F10, Right×3,
+             Down…), from the moment the final Return is sent (XTest) to the
+             moment the proxy sees the request for that channel's address;
+             the floors load the same address when Return is pressed in
+             their window, which is the engine's share of it.
 
 Also recorded, to see where start-up goes: exec to the first window mapped,
 exec to the proxy seeing the request for the page.
@@ -873,6 +874,20 @@ def menu_command(menu_index, item_index, url, server, watcher, keyboard):
     return run_command
 
 
+def key_command(url, server, keyboard):
+    """The latency of the floor's one command: Return pressed in its window
+    loads URL at once.  The same pause before the key as menu_command's."""
+
+    def run_command(run, window):
+        keyboard.focus(window)
+        time.sleep(0.3)
+        sent = keyboard.press("Return")
+        seen = server.wait_request(url, sent, timeout=10)
+        return (seen - sent) * 1000
+
+    return run_command
+
+
 # ---------------------------------------------------------------------------
 # The report.
 
@@ -881,7 +896,8 @@ METRICS = [
     ("pss_kib", "memory, PSS of the process tree (KiB)", True),
     ("pss_anon_kib", "memory, anonymous+shmem PSS of the process tree (KiB)", True),
     ("idle_cpu_ms", "idle CPU of the UI process (ms per idle period)", True),
-    ("command_ms", "command latency, Return to request (ms)", False),
+    ("command_ms", "command latency, Return to request (ms); the floors load at once on Return",
+     "difference"),
     ("window_ms", "exec to window mapped (ms)", True),
     ("request_ms", "exec to page request (ms)", True),
     ("pss_ui_kib", "memory, PSS of the UI process (KiB)", True),
@@ -1004,6 +1020,7 @@ def goals(rows):
     excess_goal("idle_sched_ms", "idle CPU, UI ≤ %s's + %%g ms" % base, 1)
     c = get("command_ms", "trelvane")
     checks.append(("command latency ≤ 18 ms", c is not None and c <= 18, "%s ms" % fmt(c)))
+    excess_goal("command_ms", "command latency, own ≤ %s's + %%g ms" % base, 2)
     print("\ngoals (medians)")
     for label, ok, value in checks:
         print("  %-44s %-13s %s" % (label, "holds" if ok else "DOES NOT HOLD", value))
@@ -1049,11 +1066,11 @@ def main():
     body = "<h1>%s</h1>%s" % (html.escape(title), "<p>Loopback page for the benchmark.</p>" * 20)
 
     programs = [
-        Program("floor", [floor, home_page], lambda c, t: c == t),
+        Program("floor", [floor, home_page, beauty_url], lambda c, t: c == t),
         Program("trelvane", [binary], lambda c, t: c == t + APP_SUFFIX),
     ]
     if shutil.which("bwrap") and shutil.which("xdg-dbus-proxy"):
-        programs.append(Program("floor-sandboxed", [floor, "--sandbox", home_page],
+        programs.append(Program("floor-sandboxed", [floor, "--sandbox", home_page, beauty_url],
                                 lambda c, t: c == t))
     surf = shutil.which("surf")
     if surf:
@@ -1069,7 +1086,9 @@ def main():
     server = Server({home_page: (title, body)})
     watcher = WindowWatcher()
     keyboard = Keyboard()
-    command = menu_command(3, 1, beauty_url, server, watcher, keyboard)  # 频道购物 → 美容频道
+    commands = {"trelvane": menu_command(3, 1, beauty_url, server, watcher, keyboard),  # 频道购物 → 美容频道
+                "floor": key_command(beauty_url, server, keyboard),
+                "floor-sandboxed": key_command(beauty_url, server, keyboard)}
     results = {p.name: [] for p in programs}
     breakdowns = {p.name: [] for p in programs}  # per run: {(process, thread name): (ms, runs)}
     failures = 0
@@ -1081,7 +1100,7 @@ def main():
             nonlocal failures
             try:
                 r = measure(program, server, watcher, home_page, title, opts,
-                            command if program.name == "trelvane" else None)
+                            commands.get(program.name))
             except BenchError as e:
                 failures += 1
                 print("%-8s %-15s FAILED: %s" % (label, program.name, e), flush=True)
