@@ -4,6 +4,7 @@
     scripts/sandbox /usr/bin/python3 bench/run.py --runs N [--csv out.csv]
                     [--binary build/trelvane] [--floor build/bench/trelvane_bench_floor]
                     [--idle-seconds 10] [--settle-seconds 1] [--no-warmup] [--skip NAME]
+                    [--compositor] [--verbose]
 
 Must run inside scripts/sandbox: one private Xvfb and a network namespace with
 only loopback up.  One loopback HTTP server is the http_proxy of every program
@@ -38,6 +39,11 @@ HOME, XDG directories and working directory.  Each run measures
              moment the proxy sees the request for that channel's address;
              the floors load the same address when Return is pressed in
              their window, which is the engine's share of it.
+
+With --compositor a compositing manager (xcompmgr) runs on the display
+throughout: the programs then see a composited desktop and paint pages with
+GPU compositing (Mesa's software renderer here) rather than directly, which
+shows what memory that costs.
 
 Also recorded, to see where start-up goes: exec to the first window mapped,
 exec to the proxy seeing the request for the page.
@@ -259,6 +265,8 @@ def _load_xlib():
         ("XKeysymToKeycode", ctypes.c_ubyte, [dp, ctypes.c_ulong]),
         ("XSetInputFocus", ctypes.c_int, [dp, win, ctypes.c_int, ctypes.c_ulong]),
         ("XRaiseWindow", ctypes.c_int, [dp, win]),
+        ("XGetSelectionOwner", win, [dp, atom]),
+        ("XDefaultScreen", ctypes.c_int, [dp]),
     ]:
         fn = getattr(x11, name)
         fn.restype, fn.argtypes = res, args
@@ -433,6 +441,38 @@ class WindowWatcher:
     def events_since(self, since):
         with self._cond:
             return list(self._events[since:])
+
+
+class Compositor:
+    """A compositing manager (xcompmgr) on the display for the whole run, so
+    that the programs see a composited desktop and paint pages with the GPU
+    (here Mesa's software renderer) instead of directly."""
+
+    def __init__(self):
+        if not shutil.which("xcompmgr"):
+            raise BenchError("--compositor needs xcompmgr (scripts/install-deps)")
+        dpy = X11.XOpenDisplay(None)
+        if not dpy:
+            raise BenchError("cannot open the X display")
+        try:
+            selection = X11.XInternAtom(dpy, b"_NET_WM_CM_S%d" % X11.XDefaultScreen(dpy), 0)
+            self.process = subprocess.Popen(["xcompmgr"], stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                            start_new_session=True)
+            deadline = time.monotonic() + 10
+            # The manager owns the selection once it composites the screen.
+            while not X11.XGetSelectionOwner(dpy, selection):
+                if self.process.poll() is not None or time.monotonic() > deadline:
+                    self.close()
+                    raise BenchError("xcompmgr did not take over the screen")
+                time.sleep(0.05)
+        finally:
+            X11.XCloseDisplay(dpy)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
 
 
 class Keyboard:
@@ -1045,6 +1085,8 @@ def main():
     parser.add_argument("--no-warmup", action="store_true", help="skip the warm-up start of each")
     parser.add_argument("--skip", action="append", default=[], metavar="NAME",
                         help="leave out floor-sandboxed or surf (may be repeated)")
+    parser.add_argument("--compositor", action="store_true",
+                        help="run a compositing manager (xcompmgr) on the display throughout")
     parser.add_argument("--verbose", action="store_true", help="print each run's process tree, with the idle CPU of each "
                              "process and each thread name")
     opts = parser.parse_args()
@@ -1084,6 +1126,7 @@ def main():
 
     opts.workdir = tempfile.mkdtemp(prefix="trelvane-bench-")
     server = Server({home_page: (title, body)})
+    compositor = Compositor() if opts.compositor else None
     watcher = WindowWatcher()
     keyboard = Keyboard()
     commands = {"trelvane": menu_command(3, 1, beauty_url, server, watcher, keyboard),  # 频道购物 → 美容频道
@@ -1093,8 +1136,9 @@ def main():
     breakdowns = {p.name: [] for p in programs}  # per run: {(process, thread name): (ms, runs)}
     failures = 0
     try:
-        print("page %s titled %r, proxy %s; %d runs each, idle %.0f s"
-              % (home_page, title, server.address, opts.runs, opts.idle_seconds), flush=True)
+        print("page %s titled %r, proxy %s; %d runs each, idle %.0f s%s"
+              % (home_page, title, server.address, opts.runs, opts.idle_seconds,
+                 "; with a compositing manager" if compositor else ""), flush=True)
 
         def one(program, label):
             nonlocal failures
@@ -1122,6 +1166,8 @@ def main():
         keyboard.close()
         watcher.close()
         server.close()
+        if compositor:
+            compositor.close()
         shutil.rmtree(opts.workdir, ignore_errors=True)
 
     print("\n%d runs each, alternating; medians are the figures to read (other work on the "
