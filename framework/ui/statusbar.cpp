@@ -4,6 +4,8 @@
 #include "idle.h"
 
 #include <gtk/gtk.h>
+#include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
@@ -29,6 +31,33 @@ void OnKeymapStateChanged(GdkKeymap*, gpointer) {
     AfxScheduleIdleUpdate();
 }
 
+// Every pane keeps the height of a line of Chinese text whatever it shows:
+// Latin text (a link's address) or none is a pixel shorter, and each change
+// of the bar's height would resize the page above it, which its web process
+// then lays out and paints again. Measured once the bar has its final style.
+void OnBarRealize(GtkWidget* bar, gpointer) {
+    GList* frames = gtk_container_get_children(GTK_CONTAINER(bar));
+    std::vector<GtkLabel*> labels;
+    for (GList* l = frames; l; l = l->next) {
+        GtkWidget* child = GTK_WIDGET(l->data);
+        if (GTK_IS_BIN(child))
+            child = gtk_bin_get_child(GTK_BIN(child));
+        if (GTK_IS_LABEL(child))
+            labels.push_back(GTK_LABEL(child));
+    }
+    g_list_free(frames);
+    if (labels.empty())
+        return;
+    GtkLabel* probe = labels.front();
+    const std::string shown = gtk_label_get_text(probe);
+    gtk_label_set_text(probe, "中文 Ag");
+    int nLineHeight = 0;
+    gtk_widget_get_preferred_height(GTK_WIDGET(probe), nullptr, &nLineHeight);
+    gtk_label_set_text(probe, shown.c_str());
+    for (GtkLabel* label : labels)
+        gtk_widget_set_size_request(GTK_WIDGET(label), -1, nLineHeight);
+}
+
 } // namespace
 
 BOOL CStatusBar::Create(CWnd* pParentWnd, uint32_t dwStyle, UINT nID) {
@@ -46,6 +75,7 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, uint32_t dwStyle, UINT nID) {
                        0);
     gtk_box_pack_start(GTK_BOX(top), m_hWnd, FALSE, FALSE, 0);
     gtk_widget_show(m_hWnd);
+    g_signal_connect(m_hWnd, "realize", G_CALLBACK(OnBarRealize), nullptr);
     if (GdkDisplay* display = gdk_display_get_default())
         g_signal_connect_object(gdk_keymap_get_for_display(display), "state-changed",
                                 G_CALLBACK(OnKeymapStateChanged), m_hWnd, GConnectFlags(0));
