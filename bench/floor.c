@@ -1,6 +1,6 @@
 /* The floor of the benchmark: the bare engine, nothing else.
  *
- *   trelvane_bench_floor [--sandbox] URL
+ *   trelvane_bench_floor [--sandbox] URL [COMMAND-URL]
  *
  * One WebKitWebView in one GtkWindow, loading URL. When the load finishes the
  * window's caption becomes the page's title, read the way the browser reads
@@ -12,6 +12,10 @@
  * engine configuration. With --sandbox its web processes run in the engine's
  * sandbox (bubblewrap), which the browser turns on where the machine has it:
  * a second floor that tells the sandbox's cost from the browser's own.
+ *
+ * Given a COMMAND-URL, Return pressed in the window loads it: the bare
+ * engine's share of a command's latency, from the key to the request, with
+ * nothing between the key and webkit_web_view_load_uri.
  */
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -42,14 +46,24 @@ static void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpoi
                                         on_title_read, g_object_ref(window));
 }
 
+static gboolean on_key_press(GtkWidget* window, GdkEventKey* event, gpointer web_view) {
+    const char* command_url = g_object_get_data(G_OBJECT(window), "command-url");
+    if (!command_url || (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter))
+        return FALSE;
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view), command_url);
+    return TRUE;
+}
+
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
-    const gboolean sandbox = argc == 3 && g_str_equal(argv[1], "--sandbox");
-    if (argc != 2 && !sandbox) {
-        g_printerr("usage: %s [--sandbox] URL\n", argv[0]);
+    const gboolean sandbox = argc >= 2 && g_str_equal(argv[1], "--sandbox");
+    const int first = sandbox ? 2 : 1;
+    if (argc - first != 1 && argc - first != 2) {
+        g_printerr("usage: %s [--sandbox] URL [COMMAND-URL]\n", argv[0]);
         return 2;
     }
-    const char* url = argv[argc - 1];
+    const char* url = argv[first];
+    const char* command_url = argc - first == 2 ? argv[first + 1] : NULL;
     if (sandbox)
         webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -63,6 +77,10 @@ int main(int argc, char** argv) {
             WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     }
     g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), window);
+    if (command_url) {
+        g_object_set_data(G_OBJECT(window), "command-url", (gpointer)command_url);
+        g_signal_connect(window, "key-press-event", G_CALLBACK(on_key_press), web_view);
+    }
     gtk_container_add(GTK_CONTAINER(window), web_view);
 
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view), url);

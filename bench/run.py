@@ -4,6 +4,7 @@
     scripts/sandbox /usr/bin/python3 bench/run.py --runs N [--csv out.csv]
                     [--binary build/trelvane] [--floor build/bench/trelvane_bench_floor]
                     [--idle-seconds 10] [--settle-seconds 1] [--no-warmup] [--skip NAME]
+                    [--compositor] [--verbose]
 
 Must run inside scripts/sandbox: one private Xvfb and a network namespace with
 only loopback up.  One loopback HTTP server is the http_proxy of every program
@@ -27,19 +28,33 @@ HOME, XDG directories and working directory.  Each run measures
              once the page has loaded and a short settle has passed; and the
              anonymous and shared-memory part of it alone, which other
              programs on the machine mapping the same libraries do not move;
-  idle CPU   utime+stime of the UI process over --idle-seconds after that;
-  command    (trelvane only) 频道购物 → 美容频道 chosen with the keyboard
-             (F10, Right×3, Down…), from the moment the final Return is sent
-             (XTest) to the moment the proxy sees the request for that
-             channel's address.
+  idle CPU   over --idle-seconds after that: the scheduler's time on a CPU
+             (/proc/PID/task/TID/schedstat, ns) of every thread of the whole
+             tree, in sum, per process (UI, web, network, and the sandbox's
+             bwrap and xdg-dbus-proxy) and per thread name, with how many
+             times the threads were put on a CPU; also utime+stime of the UI
+             process and of the tree in clock ticks;
+  command    频道购物 → 美容频道 chosen with the keyboard (F10, Right×3,
+             Down…), from the moment the final Return is sent (XTest) to the
+             moment the proxy sees the request for that channel's address;
+             the floors load the same address when Return is pressed in
+             their window, which is the engine's share of it.
+
+With --compositor a compositing manager (xcompmgr) runs on the display
+throughout: the programs then see a composited desktop and paint pages with
+GPU compositing (Mesa's software renderer here) rather than directly, which
+shows what memory that costs.
 
 Also recorded, to see where start-up goes: exec to the first window mapped,
 exec to the proxy seeing the request for the page.
 
 Prints medians, minima and maxima per program and trelvane's ratio to each
-other program in each round (and their median), and writes the same to --csv.
-The goals are read from the ratios to the bare floor.  Exits 1 if any run
-failed.
+other program in each round (and their median) -- for idle CPU, trelvane's
+excess over it instead -- then the median idle CPU of each thread name, and
+writes the same to --csv; --verbose prints each run's process tree with each
+process's and each thread name's idle CPU.  The goals are read from the
+ratios and excesses against the sandboxed floor (the bare floor for memory).
+Exits 1 if any run failed.
 """
 
 import argparse
@@ -170,6 +185,8 @@ def _load_xlib():
         ("XKeysymToKeycode", ctypes.c_ubyte, [dp, ctypes.c_ulong]),
         ("XSetInputFocus", ctypes.c_int, [dp, win, ctypes.c_int, ctypes.c_ulong]),
         ("XRaiseWindow", ctypes.c_int, [dp, win]),
+        ("XGetSelectionOwner", win, [dp, atom]),
+        ("XDefaultScreen", ctypes.c_int, [dp]),
     ]:
         fn = getattr(x11, name)
         fn.restype, fn.argtypes = res, args
@@ -346,6 +363,38 @@ class WindowWatcher:
             return list(self._events[since:])
 
 
+class Compositor:
+    """A compositing manager (xcompmgr) on the display for the whole run, so
+    that the programs see a composited desktop and paint pages with the GPU
+    (here Mesa's software renderer) instead of directly."""
+
+    def __init__(self):
+        if not shutil.which("xcompmgr"):
+            raise BenchError("--compositor needs xcompmgr (scripts/install-deps)")
+        dpy = X11.XOpenDisplay(None)
+        if not dpy:
+            raise BenchError("cannot open the X display")
+        try:
+            selection = X11.XInternAtom(dpy, b"_NET_WM_CM_S%d" % X11.XDefaultScreen(dpy), 0)
+            self.process = subprocess.Popen(["xcompmgr"], stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                            start_new_session=True)
+            deadline = time.monotonic() + 10
+            # The manager owns the selection once it composites the screen.
+            while not X11.XGetSelectionOwner(dpy, selection):
+                if self.process.poll() is not None or time.monotonic() > deadline:
+                    self.close()
+                    raise BenchError("xcompmgr did not take over the screen")
+                time.sleep(0.05)
+        finally:
+            X11.XCloseDisplay(dpy)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+
 class Keyboard:
     """Key presses through XTest, on a display connection of its own."""
 
@@ -401,6 +450,138 @@ def cpu_ns(pid):
 
 
 CLOCK_TICK_MS = 1000.0 / os.sysconf("SC_CLK_TCK")
+
+
+# ---------------------------------------------------------------------------
+# Per-thread scheduler time of the whole process tree.
+#
+# /proc/PID/task/TID/schedstat gives, per thread, the nanoseconds it has spent
+# on a CPU and how many times it has been put on one.  Both are counted by the
+# scheduler as they happen, not sampled, so they stay close to the truth while
+# other work loads the machine.  Thread names come from .../task/TID/comm.
+
+def process_role(pid, root):
+    """What PID is in the tree of ROOT: "UI" for ROOT itself, otherwise the
+    name of its executable (WebKitWebProcess, WebKitNetworkProcess, bwrap,
+    xdg-dbus-proxy, ...)."""
+    if pid == root:
+        return "UI"
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            argv0 = f.read().split(b"\0", 1)[0].decode("utf-8", "replace")
+    except OSError:
+        argv0 = ""
+    return os.path.basename(argv0) or process_name(pid)
+
+
+def thread_times(pids, root):
+    """{(pid, tid): (role of the process, thread name, ns on a CPU, times run)}
+    of every thread of PIDS now alive.  A process's first thread is named
+    "main" and threads that never named themselves (they carry the process's
+    name) "unnamed", so that threads compare across programs."""
+    times = {}
+    for pid in pids:
+        role = process_role(pid, root)
+        comm = process_name(pid)
+        try:
+            tids = os.listdir("/proc/%d/task" % pid)
+        except OSError:
+            continue
+        for tid in tids:
+            base = "/proc/%d/task/%s/" % (pid, tid)
+            try:
+                with open(base + "schedstat") as f:
+                    fields = f.read().split()
+                with open(base + "comm") as f:
+                    name = f.read().strip()
+                if int(tid) == pid:
+                    name = "main"
+                elif name == comm:
+                    name = "unnamed"
+                times[(pid, int(tid))] = (role, name, int(fields[0]), int(fields[2]))
+            except (OSError, ValueError, IndexError):
+                pass
+    return times
+
+
+def thread_deltas(before, after):
+    """What each thread did between two thread_times(): [(role, thread name,
+    ns, times run)].  A thread born in between counts from its birth; one
+    that ended in between is not seen (its last stretch is lost)."""
+    deltas = []
+    for key, (role, name, ns, runs) in after.items():
+        _, _, ns0, runs0 = before.get(key, (role, name, 0, 0))
+        deltas.append((role, name, ns - ns0, runs - runs0))
+    return deltas
+
+
+# The parts of the tree reported on their own, by process role.
+# (The UI process's is idle_sched_ms.)
+TREE_PARTS = [
+    ("idle_web_sched_ms", lambda role: role == "WebKitWebProcess"),
+    ("idle_network_sched_ms", lambda role: role == "WebKitNetworkProcess"),
+    ("idle_sandbox_sched_ms", lambda role: role in ("bwrap", "xdg-dbus-proxy")),
+]
+
+
+def tree_idle_results(deltas):
+    """The idle results from thread_deltas(): the whole tree's CPU time (ms),
+    each part's, and how many times the tree's threads were put on a CPU."""
+    results = {"idle_tree_sched_ms": sum(d[2] for d in deltas) / 1e6,
+               "idle_tree_runs": sum(d[3] for d in deltas)}
+    for key, part in TREE_PARTS:
+        results[key] = sum(d[2] for d in deltas if part(d[0])) / 1e6
+    return results
+
+
+def by_thread_name(deltas):
+    """{(role, thread name): (ms, times run)}, threads of one name summed."""
+    sums = {}
+    for role, name, ns, runs in deltas:
+        ms, n = sums.get((role, name), (0.0, 0))
+        sums[(role, name)] = (ms + ns / 1e6, n + runs)
+    return sums
+
+
+def print_threads(program, deltas):
+    """Each process's and each thread name's share of an idle period."""
+    per_process = {}
+    for role, _, ns, runs in deltas:
+        ms, n = per_process.get(role, (0.0, 0))
+        per_process[role] = (ms + ns / 1e6, n + runs)
+    print("  %s idle, per process (ms, runs): %s" % (program, ", ".join(
+        "%s %.2f/%d" % (role, ms, n) for role, (ms, n) in
+        sorted(per_process.items(), key=lambda kv: -kv[1][0]))), flush=True)
+    threads = sorted(by_thread_name(deltas).items(), key=lambda kv: -kv[1][0])
+    print("  %s idle, per thread (ms, runs): %s" % (program, ", ".join(
+        "%s/%s %.2f/%d" % (role, name, ms, n) for (role, name), (ms, n) in threads
+        if ms >= 0.005 or n)), flush=True)
+
+
+def thread_summary(breakdowns, programs):
+    """Median per (process, thread name) over the runs of each program; the
+    rows for the CSV."""
+    rows = []
+    lines = ["", "idle CPU per thread name, median over the runs (ms per idle period; "
+             "times put on a CPU)"]
+    for p in programs:
+        runs = breakdowns.get(p.name) or []
+        if not runs:
+            continue
+        names = sorted({k for r in runs for k in r})
+        table = []
+        for key in names:
+            ms = statistics.median(r.get(key, (0.0, 0))[0] for r in runs)
+            n = statistics.median(r.get(key, (0.0, 0))[1] for r in runs)
+            table.append((key, ms, n))
+            rows.append(["idle_thread_sched_ms/%s/%s" % key, p.name, "median", ms])
+            rows.append(["idle_thread_runs/%s/%s" % key, p.name, "median", n])
+        lines.append("  %s" % p.name)
+        for (role, name), ms, n in sorted(table, key=lambda t: -t[1]):
+            if ms >= 0.005 or n:
+                lines.append("    %-22s %-18s %8.2f %6d" % (role, name, ms, n))
+    print("\n".join(lines))
+    return rows
 
 
 class Program:
@@ -547,10 +728,18 @@ def measure(program, server, watcher, page_url, title, opts, command=None):
 
         before = {p: cpu_ticks(p) for p in tree}
         before_ns = cpu_ns(pid)
+        before_threads = thread_times(tree, pid)
         time.sleep(opts.idle_seconds)
         run.check_running()
+        # Processes started during the idle period count too.
+        after_threads = thread_times(process_tree(pid), pid)
         after_ns = cpu_ns(pid)
         after = {p: cpu_ticks(p) for p in tree}
+        deltas = thread_deltas(before_threads, after_threads)
+        results.update(tree_idle_results(deltas))
+        results["threads"] = by_thread_name(deltas)
+        if opts.verbose:
+            print_threads(program.name, deltas)
         results["idle_cpu_ms"] = (after[pid] - before[pid]) * CLOCK_TICK_MS
         results["idle_sched_ms"] = (after_ns - before_ns) / 1e6
         results["idle_tree_cpu_ms"] = sum(after[p] - before[p] for p in tree
@@ -595,6 +784,20 @@ def menu_command(menu_index, item_index, url, server, watcher, keyboard):
     return run_command
 
 
+def key_command(url, server, keyboard):
+    """The latency of the floor's one command: Return pressed in its window
+    loads URL at once.  The same pause before the key as menu_command's."""
+
+    def run_command(run, window):
+        keyboard.focus(window)
+        time.sleep(0.3)
+        sent = keyboard.press("Return")
+        seen = server.wait_request(url, sent, timeout=10)
+        return (seen - sent) * 1000
+
+    return run_command
+
+
 # ---------------------------------------------------------------------------
 # The report.
 
@@ -603,12 +806,24 @@ METRICS = [
     ("pss_kib", "memory, PSS of the process tree (KiB)", True),
     ("pss_anon_kib", "memory, anonymous+shmem PSS of the process tree (KiB)", True),
     ("idle_cpu_ms", "idle CPU of the UI process (ms per idle period)", True),
-    ("command_ms", "command latency, Return to request (ms)", False),
+    ("command_ms", "command latency, Return to request (ms); the floors load at once on Return",
+     "difference"),
     ("window_ms", "exec to window mapped (ms)", True),
     ("request_ms", "exec to page request (ms)", True),
     ("pss_ui_kib", "memory, PSS of the UI process (KiB)", True),
-    ("idle_sched_ms", "idle CPU of the UI process, scheduler's count (ms per idle period)", True),
+    ("idle_sched_ms", "idle CPU of the UI process, scheduler's count (ms per idle period)",
+     "difference"),
     ("idle_tree_cpu_ms", "idle CPU of the process tree (ms per idle period)", True),
+    # Per-thread scheduler time of the whole tree (see thread_times); an idle
+    # figure is read as trelvane's excess over the other program's, in ms.
+    ("idle_tree_sched_ms", "idle CPU of the process tree, scheduler's count (ms per idle period)",
+     "difference"),
+    ("idle_web_sched_ms", "idle CPU of the web process(es), scheduler's count (ms)", "difference"),
+    ("idle_network_sched_ms", "idle CPU of the network process, scheduler's count (ms)",
+     "difference"),
+    ("idle_sandbox_sched_ms", "idle CPU of bwrap and xdg-dbus-proxy, scheduler's count (ms)",
+     "difference"),
+    ("idle_tree_runs", "times the tree's threads were put on a CPU while idle", "difference"),
 ]
 
 
@@ -626,6 +841,12 @@ def ratio(a, b):
     if b == 0:
         return 1.0 if a == 0 else None
     return a / b
+
+
+def difference(a, b):
+    if a is None or b is None:
+        return None
+    return a - b
 
 
 def summarise(results, programs):
@@ -655,16 +876,23 @@ def summarise(results, programs):
         for other in have:
             if other.name == "trelvane":
                 continue
-            name = "trelvane/" + other.name
-            pairs = [ratio(t.get(key), o.get(key))
-                     for t, o in zip(results["trelvane"], results[other.name])]
+            if compared == "difference":
+                name = "trelvane−" + other.name
+                pairs = [difference(t.get(key), o.get(key))
+                         for t, o in zip(results["trelvane"], results[other.name])]
+                show = fmt
+            else:
+                name = "trelvane/" + other.name
+                pairs = [ratio(t.get(key), o.get(key))
+                         for t, o in zip(results["trelvane"], results[other.name])]
+                show = "%.3f".__mod__
             present = [r for r in pairs if r is not None]
             if not present:
                 continue
             med = statistics.median(present)
             lines.append("  %-24s %10s %10s %10s   %s" % (
-                name, "%.3f" % med, "%.3f" % min(present), "%.3f" % max(present),
-                " ".join("—" if r is None else "%.3f" % r for r in pairs)))
+                name, show(med), show(min(present)), show(max(present)),
+                " ".join("—" if r is None else show(r) for r in pairs)))
             for n, r in enumerate(pairs, 1):
                 rows.append([key, name, "run%d" % n, r])
             rows += [[key, name, "median", med], [key, name, "min", min(present)],
@@ -681,19 +909,31 @@ def goals(rows):
                 return v
         return None
 
+    # Trelvane runs its web processes in the engine's sandbox wherever the
+    # machine has it; the floor to hold it to is then the sandboxed one.
+    base = "floor-sandboxed" if get("startup_ms", "floor-sandboxed") is not None else "floor"
     checks = []
-    r = get("startup_ms", "trelvane/floor")
-    checks.append(("start-up ≤ 1.05× floor", r is not None and r <= 1.05, "%.3f×" % r if r else "—"))
-    r = get("pss_kib", "trelvane/floor")
-    checks.append(("memory ≤ 1.10× floor", r is not None and r <= 1.10, "%.3f×" % r if r else "—"))
-    t, f = get("idle_cpu_ms", "trelvane"), get("idle_cpu_ms", "floor")
-    checks.append(("idle CPU ≤ floor's", t is not None and f is not None and t <= f,
-                   "%s ms vs %s ms" % (fmt(t), fmt(f))))
+
+    def ratio_goal(metric, label, limit, base=base):
+        r = get(metric, "trelvane/" + base)
+        checks.append((label % limit, r is not None and r <= limit, "%.3f×" % r if r else "—"))
+
+    def excess_goal(metric, label, limit):
+        d = get(metric, "trelvane−" + base)
+        t, f = get(metric, "trelvane"), get(metric, base)
+        checks.append((label % limit, d is not None and d <= limit,
+                       "%s ms over (%s vs %s ms)" % (fmt(d), fmt(t), fmt(f))))
+
+    ratio_goal("startup_ms", "start-up ≤ %.2f× " + base, 1.00)
+    ratio_goal("pss_kib", "memory ≤ %.2f× floor", 1.00, "floor")
+    excess_goal("idle_tree_sched_ms", "idle CPU, tree ≤ %s's + %%g ms" % base, 2)
+    excess_goal("idle_sched_ms", "idle CPU, UI ≤ %s's + %%g ms" % base, 1)
     c = get("command_ms", "trelvane")
-    checks.append(("command latency ≤ 20 ms", c is not None and c <= 20, "%s ms" % fmt(c)))
+    checks.append(("command latency ≤ 18 ms", c is not None and c <= 18, "%s ms" % fmt(c)))
+    excess_goal("command_ms", "command latency, own ≤ %s's + %%g ms" % base, 2)
     print("\ngoals (medians)")
     for label, ok, value in checks:
-        print("  %-28s %-10s %s" % (label, "holds" if ok else "DOES NOT HOLD", value))
+        print("  %-44s %-13s %s" % (label, "holds" if ok else "DOES NOT HOLD", value))
 
 
 # ---------------------------------------------------------------------------
@@ -715,7 +955,10 @@ def main():
     parser.add_argument("--no-warmup", action="store_true", help="skip the warm-up start of each")
     parser.add_argument("--skip", action="append", default=[], metavar="NAME",
                         help="leave out floor-sandboxed or surf (may be repeated)")
-    parser.add_argument("--verbose", action="store_true", help="print each run's process tree")
+    parser.add_argument("--compositor", action="store_true",
+                        help="run a compositing manager (xcompmgr) on the display throughout")
+    parser.add_argument("--verbose", action="store_true", help="print each run's process tree, with the idle CPU of each "
+                             "process and each thread name")
     opts = parser.parse_args()
 
     if not os.environ.get("DISPLAY"):
@@ -735,11 +978,11 @@ def main():
     body = "<h1>%s</h1>%s" % (html.escape(title), "<p>Loopback page for the benchmark.</p>" * 20)
 
     programs = [
-        Program("floor", [floor, home_page], lambda c, t: c == t),
+        Program("floor", [floor, home_page, beauty_url], lambda c, t: c == t),
         Program("trelvane", [binary], lambda c, t: c == t + APP_SUFFIX),
     ]
     if shutil.which("bwrap") and shutil.which("xdg-dbus-proxy"):
-        programs.append(Program("floor-sandboxed", [floor, "--sandbox", home_page],
+        programs.append(Program("floor-sandboxed", [floor, "--sandbox", home_page, beauty_url],
                                 lambda c, t: c == t))
     surf = shutil.which("surf")
     if surf:
@@ -753,24 +996,32 @@ def main():
 
     opts.workdir = tempfile.mkdtemp(prefix="trelvane-bench-")
     server = Server({home_page: (title, body)})
+    compositor = Compositor() if opts.compositor else None
     watcher = WindowWatcher()
     keyboard = Keyboard()
-    command = menu_command(3, 1, beauty_url, server, watcher, keyboard)  # 频道购物 → 美容频道
+    commands = {"trelvane": menu_command(3, 1, beauty_url, server, watcher, keyboard),  # 频道购物 → 美容频道
+                "floor": key_command(beauty_url, server, keyboard),
+                "floor-sandboxed": key_command(beauty_url, server, keyboard)}
     results = {p.name: [] for p in programs}
+    breakdowns = {p.name: [] for p in programs}  # per run: {(process, thread name): (ms, runs)}
     failures = 0
     try:
-        print("page %s titled %r, proxy %s; %d runs each, idle %.0f s"
-              % (home_page, title, server.address, opts.runs, opts.idle_seconds), flush=True)
+        print("page %s titled %r, proxy %s; %d runs each, idle %.0f s%s"
+              % (home_page, title, server.address, opts.runs, opts.idle_seconds,
+                 "; with a compositing manager" if compositor else ""), flush=True)
 
         def one(program, label):
             nonlocal failures
             try:
                 r = measure(program, server, watcher, home_page, title, opts,
-                            command if program.name == "trelvane" else None)
+                            commands.get(program.name))
             except BenchError as e:
                 failures += 1
                 print("%-8s %-15s FAILED: %s" % (label, program.name, e), flush=True)
                 return {}
+            threads = r.pop("threads", None)
+            if threads is not None and label != "warm-up":
+                breakdowns[program.name].append(threads)
             print("%-8s %-15s %s" % (label, program.name, "  ".join(
                 "%s=%s" % (k, fmt(v)) for k, v in r.items())), flush=True)
             return r
@@ -785,11 +1036,14 @@ def main():
         keyboard.close()
         watcher.close()
         server.close()
+        if compositor:
+            compositor.close()
         shutil.rmtree(opts.workdir, ignore_errors=True)
 
     print("\n%d runs each, alternating; medians are the figures to read (other work on the "
           "machine adds noise)" % opts.runs)
     rows = summarise(results, programs)
+    rows += thread_summary(breakdowns, programs)
     goals(rows)
     if opts.csv:
         with open(opts.csv, "w", newline="", encoding="utf-8") as f:

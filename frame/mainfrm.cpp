@@ -32,18 +32,36 @@ CMainFrame::CMainFrame() = default;
 CMainFrame::~CMainFrame() = default;
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
-        return -1;
+    // The view; the bars come in InitialUpdateFrame.
+    return CFrameWnd::OnCreate(lpCreateStruct);
+}
 
+// The view asks for its first page before the bars are put together: the
+// page's web process starts while the rest of the window is built, and the
+// window shows, captioned 无标题, once all of it is there.
+void CMainFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
+    CFrameWnd::InitialUpdateFrame(pDoc, false);
+    if (!m_bBarsCreated) {
+        if (!CreateBars()) {
+            DestroyWindow(); // deletes this frame
+            return;
+        }
+        m_bBarsCreated = true;
+    }
+    if (bMakeVisible)
+        ActivateFrame();
+}
+
+bool CMainFrame::CreateBars() {
     if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT, kChildVisible | CBRS_TOP, CRect{0, 0, 0, 0},
                             AFX_IDW_TOOLBAR) ||
         !m_toolBar.LoadToolBar(IDR_MAIN)) {
         TRACE0("Failed to create toolbar\n");
-        return -1;
+        return false;
     }
     if (!m_dialogBar.Create(this, IDR_MAIN, CBRS_ALIGN_TOP, AFX_IDW_DIALOGBAR)) {
         TRACE0("Failed to create dialogbar\n");
-        return -1;
+        return false;
     }
     if (!m_reBar.Create(this, RBS_BANDBORDERS,
                         kChildVisible | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
@@ -51,15 +69,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         !m_reBar.AddBar(&m_toolBar, nullptr, nullptr, RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP) ||
         !m_reBar.AddBar(&m_dialogBar, nullptr, nullptr, RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP)) {
         TRACE0("Failed to create rebar\n");
-        return -1;
+        return false;
     }
     if (!m_statusBar.Create(this, kChildVisible | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_statusBar.SetIndicators(kIndicators, std::size(kIndicators))) {
         TRACE0("Failed to create status bar\n");
-        return -1;
+        return false;
     }
     m_toolBar.SetBarStyle(m_toolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
-    return 0;
+    return true;
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {

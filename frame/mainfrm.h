@@ -14,6 +14,7 @@ public:
     void AssertValid() const override;
     void Dump(CDumpContext& dc) const override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) override;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -23,6 +24,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The toolbar and dialog bar in a rebar, and the status bar.
+    bool CreateBars();
+
+    bool m_bBarsCreated = false;
     CStatusBar m_statusBar;
     CToolBar m_toolBar;
     CReBar m_reBar;

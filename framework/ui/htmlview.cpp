@@ -14,7 +14,6 @@
 #include "widget.h"
 #include "zoom.h"
 
-#include <map>
 #include <webkit2/webkit2.h>
 
 struct CHtmlViewPeer {
@@ -24,10 +23,18 @@ struct CHtmlViewPeer {
     CGObjectPtr<GCancellable> cancellable{g_cancellable_new()};
     CLoadFaults loadFaults;      // our pages in place of those that cannot be shown
     std::string strLocationName; // name of the last completed document
-    std::map<UINT, bool> editState;
-    // Something may have changed what the page can edit; it is asked again
-    // at the next idle update, after the page has seen the event.
+
+    // What the page can edit comes from the engine's editor state, which the
+    // web process sends whenever the selection or the focused field changes
+    // (it does so for input methods anyway): following it costs the page
+    // nothing, no script of ours runs in it while the user is not editing.
+    // Between an input event and the next such update the state may be old.
     bool bEditStateStale = true;
+    // The editor state offers Copy wherever the focus is not in a text
+    // field, selection or not; there, whether text is selected is asked of
+    // the page itself, in a script world of our own that the page cannot
+    // reach, and only when the editor state changes.
+    bool bHasSelection = false;
     int nPendingQueries = 0; // answers still to come
 
     void MarkEditStateStale() {
@@ -35,14 +42,7 @@ struct CHtmlViewPeer {
         AfxScheduleIdleUpdate();
     }
 
-    gulong clipboardHandler = 0; // what can be pasted follows the clipboard
-
-    ~CHtmlViewPeer() {
-        g_cancellable_cancel(cancellable.get());
-        if (clipboardHandler)
-            g_signal_handler_disconnect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
-                                        clipboardHandler);
-    }
+    ~CHtmlViewPeer() { g_cancellable_cancel(cancellable.get()); }
 
     static const char* EditCommandName(UINT nID) {
         switch (nID) {
@@ -59,17 +59,34 @@ struct CHtmlViewPeer {
         }
     }
 
-    void SetEditState(UINT nID, bool bCan) {
-        auto& state = editState[nID];
-        if (state != bCan) {
-            state = bCan;
-            AfxScheduleIdleUpdate();
+    // In a text field the editor state is exact: Copy and Cut while text is
+    // selected (not in a password field), Paste always.
+    static bool SelectionUnknown(WebKitEditorState* state) {
+        return webkit_editor_state_is_copy_available(state) &&
+               !webkit_editor_state_is_paste_available(state);
+    }
+
+    bool CanRun(UINT nID) const {
+        WebKitEditorState* state = pWebView ? webkit_web_view_get_editor_state(pWebView) : nullptr;
+        if (!state)
+            return false;
+        switch (nID) {
+        case ID_EDIT_UNDO:
+            return webkit_editor_state_is_undo_available(state);
+        case ID_EDIT_CUT:
+            return webkit_editor_state_is_cut_available(state);
+        case ID_EDIT_COPY:
+            return webkit_editor_state_is_copy_available(state) &&
+                   (!SelectionUnknown(state) || bHasSelection);
+        case ID_EDIT_PASTE:
+            return webkit_editor_state_is_paste_available(state);
+        default:
+            return false;
         }
     }
 
-    // The engine offers Copy even with nothing selected, so whether there is
-    // a selection (in the page or in a text field) is asked of the page
-    // itself, in a script world of our own that the page cannot reach.
+    bool Unsettled() const { return bEditStateStale || nPendingQueries > 0; }
+
     static constexpr const char* kHasSelectionScript =
         "(function () {"
         "  var s = window.getSelection();"
@@ -81,6 +98,7 @@ struct CHtmlViewPeer {
         "})()";
 
     void QueryHasSelection() {
+        ++nPendingQueries;
         webkit_web_view_evaluate_javascript(
             pWebView, kHasSelectionScript, -1, "trelvane-editing", nullptr, cancellable.get(),
             [](GObject* source, GAsyncResult* result, gpointer data) {
@@ -89,39 +107,21 @@ struct CHtmlViewPeer {
                     WEBKIT_WEB_VIEW(source), result, CGErrorOut(error)));
                 if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
                     return;
-                const bool bSelected =
-                    value && jsc_value_is_boolean(value.get()) && jsc_value_to_boolean(value.get());
                 auto* pPeer = static_cast<CHtmlViewPeer*>(data);
                 --pPeer->nPendingQueries;
-                pPeer->SetEditState(ID_EDIT_COPY, bSelected);
+                pPeer->bHasSelection =
+                    value && jsc_value_is_boolean(value.get()) && jsc_value_to_boolean(value.get());
+                AfxScheduleIdleUpdate();
             },
             this);
     }
 
-    // Asks the page which editing commands it can run; a changed answer
-    // brings the toolbar up to date.
-    void QueryEditState() {
-        nPendingQueries += 4;
-        QueryHasSelection();
-        for (UINT nID : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_PASTE}) {
-            struct Query {
-                CHtmlViewPeer* pPeer;
-                UINT nID;
-            };
-            webkit_web_view_can_execute_editing_command(
-                pWebView, EditCommandName(nID), cancellable.get(),
-                [](GObject* source, GAsyncResult* result, gpointer data) {
-                    std::unique_ptr<Query> query(static_cast<Query*>(data));
-                    CGErrorPtr error;
-                    const bool bCan = webkit_web_view_can_execute_editing_command_finish(
-                        WEBKIT_WEB_VIEW(source), result, CGErrorOut(error));
-                    if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
-                        return;
-                    --query->pPeer->nPendingQueries;
-                    query->pPeer->SetEditState(query->nID, bCan);
-                },
-                new Query{this, nID});
-        }
+    static void OnEditorStateChanged(WebKitEditorState* state, gpointer self) {
+        auto* pPeer = static_cast<CHtmlViewPeer*>(self);
+        pPeer->bEditStateStale = false;
+        if (SelectionUnknown(state))
+            pPeer->QueryHasSelection();
+        AfxScheduleIdleUpdate();
     }
 
     static void OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent, gpointer self) {
@@ -164,7 +164,7 @@ struct CHtmlViewPeer {
                     title = t;
                 }
                 pPeer->strLocationName = title.empty() ? completion->url : title;
-                pPeer->MarkEditStateStale();
+                AfxScheduleIdleUpdate();
                 pPeer->pView->OnDocumentComplete(completion->url);
             },
             new Completion{
@@ -205,51 +205,9 @@ struct CHtmlViewPeer {
         return G_SOURCE_REMOVE;
     }
 
-    // The page reports selection, focus and input changes from our script
-    // world once it has processed them, so the state asked for next is the
-    // new one.
-    static constexpr const char* kEditingWorld = "trelvane-editing";
-    static constexpr const char* kEditStateMessage = "trelvaneEditState";
-    static constexpr const char* kEditWatchScript =
-        "(function () {"
-        "  var pending = false;"
-        "  function changed() {"
-        "    if (pending) return;"
-        "    pending = true;"
-        "    setTimeout(function () {"
-        "      pending = false;"
-        "      window.webkit.messageHandlers.trelvaneEditState.postMessage(0);"
-        "    }, 0);"
-        "  }"
-        "  ['selectionchange', 'focusin', 'focusout', 'input', 'keyup', 'mouseup'].forEach("
-        "    function (type) { document.addEventListener(type, changed, true); });"
-        "})();";
-
-    void WatchEditState() {
-        WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(pWebView);
-        webkit_user_content_manager_register_script_message_handler_in_world(
-            manager, kEditStateMessage, kEditingWorld);
-        g_signal_connect(manager,
-                         (std::string("script-message-received::") + kEditStateMessage).c_str(),
-                         G_CALLBACK(OnEditStateMessage), this);
-        std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)> script(
-            webkit_user_script_new_for_world(
-                kEditWatchScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kEditingWorld, nullptr, nullptr),
-            &webkit_user_script_unref);
-        webkit_user_content_manager_add_script(manager, script.get());
-    }
-
-    static void OnEditStateMessage(WebKitUserContentManager*, gpointer, gpointer self) {
-        static_cast<CHtmlViewPeer*>(self)->MarkEditStateStale();
-    }
-
     static gboolean OnInputEvent(GtkWidget*, GdkEvent*, gpointer self) {
         static_cast<CHtmlViewPeer*>(self)->MarkEditStateStale();
         return FALSE;
-    }
-    static void OnClipboardChanged(GtkClipboard*, GdkEvent*, gpointer self) {
-        static_cast<CHtmlViewPeer*>(self)->MarkEditStateStale();
     }
 };
 
@@ -288,10 +246,8 @@ BOOL CHtmlView::CreateWidget() {
         g_idle_add(&CHtmlViewPeer::ReportSandboxUnavailable, nullptr);
     for (const char* signal : {"button-release-event", "key-release-event", "focus-in-event"})
         g_signal_connect(widget, signal, G_CALLBACK(CHtmlViewPeer::OnInputEvent), &peer);
-    peer.WatchEditState();
-    peer.clipboardHandler =
-        g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change",
-                         G_CALLBACK(CHtmlViewPeer::OnClipboardChanged), &peer);
+    g_signal_connect(webkit_web_view_get_editor_state(peer.pWebView), "changed",
+                     G_CALLBACK(CHtmlViewPeer::OnEditorStateChanged), &peer);
     AfxApplyZoomLevel(peer.pWebView);
     AfxEnableZoomKeys(peer.pWebView);
     AfxEnableFindBar(peer.pWebView);
@@ -364,17 +320,11 @@ bool CHtmlView::TakesKeyFor(UINT nID) const {
 }
 
 void CHtmlView::OnUpdateEditCommand(CCmdUI* pCmdUI) {
-    CHtmlViewPeer& peer = *m_pPeer;
-    if (peer.bEditStateStale && peer.pWebView) {
-        peer.bEditStateStale = false;
-        peer.QueryEditState();
-    }
-    auto it = peer.editState.find(pCmdUI->m_nID);
-    const bool bKnownToRun = it != peer.editState.end() && it->second;
-    // A key pressed before the page has answered (Ctrl+A then at once
-    // Ctrl+X) is left to the page, which runs the command only if it can.
-    const bool bUnsettled = peer.bEditStateStale || peer.nPendingQueries > 0;
-    pCmdUI->Enable(bKnownToRun || (pCmdUI->m_bAboutToRun && bUnsettled));
+    // A key pressed before the page has told what it can do now (Ctrl+A
+    // then at once Ctrl+X) is left to the page, which runs the command only
+    // if it can.
+    pCmdUI->Enable(m_pPeer->CanRun(pCmdUI->m_nID) ||
+                   (pCmdUI->m_bAboutToRun && m_pPeer->Unsettled()));
 }
 
 void CHtmlView::OnFilePrint() {

@@ -5,6 +5,8 @@
 #include "widget.h"
 
 #include <gtk/gtk.h>
+#include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
@@ -30,6 +32,33 @@ void OnKeymapStateChanged(GdkKeymap*, gpointer) {
     AfxScheduleIdleUpdate();
 }
 
+// Every pane keeps the height of a line of Chinese text whatever it shows:
+// Latin text (a link's address) or none is a pixel shorter, and each change
+// of the bar's height would resize the page above it, which its web process
+// then lays out and paints again. Measured once the bar has its final style.
+void OnBarRealize(GtkWidget* bar, gpointer) {
+    GList* frames = gtk_container_get_children(GTK_CONTAINER(bar));
+    std::vector<GtkLabel*> labels;
+    for (GList* l = frames; l; l = l->next) {
+        GtkWidget* child = GTK_WIDGET(l->data);
+        if (GTK_IS_BIN(child))
+            child = gtk_bin_get_child(GTK_BIN(child));
+        if (GTK_IS_LABEL(child))
+            labels.push_back(GTK_LABEL(child));
+    }
+    g_list_free(frames);
+    if (labels.empty())
+        return;
+    GtkLabel* probe = labels.front();
+    const std::string shown = gtk_label_get_text(probe);
+    gtk_label_set_text(probe, "中文 Ag");
+    int nLineHeight = 0;
+    gtk_widget_get_preferred_height(GTK_WIDGET(probe), nullptr, &nLineHeight);
+    gtk_label_set_text(probe, shown.c_str());
+    for (GtkLabel* label : labels)
+        gtk_widget_set_size_request(GTK_WIDGET(label), -1, nLineHeight);
+}
+
 } // namespace
 
 BOOL CStatusBar::Create(CWnd* pParentWnd, uint32_t dwStyle, UINT nID) {
@@ -48,6 +77,7 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, uint32_t dwStyle, UINT nID) {
                        0);
     gtk_box_pack_start(GTK_BOX(top), panes, FALSE, FALSE, 0);
     gtk_widget_show(panes);
+    g_signal_connect(panes, "realize", G_CALLBACK(OnBarRealize), nullptr);
     if (GdkDisplay* display = gdk_display_get_default())
         g_signal_connect_object(gdk_keymap_get_for_display(display), "state-changed",
                                 G_CALLBACK(OnKeymapStateChanged), panes, GConnectFlags(0));

@@ -62,6 +62,28 @@ class EditKeys(unittest.TestCase):
                 harness.wait_until(lambda: PARAGRAPH in (self.clipboard.get() or ""),
                                    timeout=10, what="the paragraph on the clipboard after " + keys)
 
+    def test_copy_follows_the_selection(self):
+        # Selected, then cleared by a click, in the page and in the text box.
+        browser = self.browser
+        browser.click(self.box)
+        browser.type("ab")
+        self.box_text(lambda v: v == "ab", "the text box to hold what was typed")
+        for what, select, clear in [
+                ("page", self.select_paragraph, self.click_below_the_text),
+                ("text box", lambda: browser.key("ctrl+a"), lambda: browser.click(self.box))]:
+            with self.subTest(where=what):
+                select()
+                harness.wait_until(lambda: toolbar_state(browser, "复制"),
+                                   what="复制 to be enabled with text selected in the " + what)
+                clear()
+                harness.wait_until(lambda: not toolbar_state(browser, "复制"),
+                                   what="复制 to be disabled once the selection is cleared")
+
+    def click_below_the_text(self):
+        # On the page's empty space, well below the text box.
+        _, _, _, height = harness.extents(self.box)
+        self.browser.click(self.box, offset=(10, height + 120))
+
     def test_paste_cut_and_undo_in_a_text_box(self):
         browser = self.browser
         browser.click(self.box)

@@ -74,5 +74,42 @@ class StatusAndAbout(unittest.TestCase):
         browser.wait_dialog_gone(box)
 
 
+class PaneChangesKeepThePageSize(unittest.TestCase):
+    """Whatever the message pane shows (a link's address, a prompt, nothing),
+    the status bar keeps its height, so the page above it is not resized and
+    laid out again."""
+
+    def test_page_is_not_resized(self):
+        # The page numbers what it sends: a resize, then a key it is given.
+        head = ("<script>var sent = 0; function send(kind) {"
+                " new Image().src = 'http://%s/' + kind + '?n=' + (++sent) + '&v=' + innerHeight; }"
+                "</script>" % harness.REPORT_HOST)
+        body = ('<body onresize="send(\'resized\')" onkeyup="send(\'key\')">'
+                '<p><a href="%s" style="font-size:40px">链接</a></p></body>' % TARGET)
+        with Proxy() as proxy, Browser(proxy) as browser:
+            proxy.add(Settings.home_page, title="首页", head=head, body=body)
+            browser.wait_caption("首页 - Trelvane")
+            message = lambda: browser.status_texts()[0]  # noqa: E731
+            link = browser.find_in_page(lambda a: harness.role(a) == pyatspi.ROLE_LINK,
+                                        title="首页", what="the link")
+            x, y, w, h = harness.extents(link)
+            harness.xdotool("mousemove", x + w // 2, y + h // 2)
+            harness.wait_until(lambda: message() == TARGET, 10, what="the link's address")
+            harness.xdotool("mousemove", x + w // 2, y + h * 6)
+            harness.wait_until(lambda: message() == "就绪", 10, what="就绪 off the link")
+            # 问题反馈 has no prompt: the pane shows nothing while it is selected.
+            browser.open_menu("问题反馈")
+            browser.key("Down")
+            harness.wait_until(lambda: message() == "", 10, what="an empty message pane")
+            browser.close_menus()
+            harness.wait_until(lambda: message() == "就绪", 10, what="就绪 once the menu closes")
+            browser.click(link, offset=(w + 40, h // 2))
+            browser.key("x")
+            proxy.wait_for_reports(lambda v: len(v) == 1, name="key", what="the key's report")
+            sent = [u for _, u in proxy.requests() if "/resized?" in u or "/key?" in u]
+            self.assertEqual(len(sent), 1, "the page was resized: %r" % sent)
+            self.assertIn("/key?n=1&", sent[0])
+
+
 if __name__ == "__main__":
     harness.main()
