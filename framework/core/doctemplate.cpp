@@ -137,6 +137,12 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, bool b
     if (bFrameCreated && pApp && !pApp->m_pMainWnd)
         pApp->m_pMainWnd = pFrame;
     InitialUpdateFrame(pFrame, pDocument, bMakeVisible);
+    // A new frame may still fail while it is completed (its control bars,
+    // say); it has gone then, and the document with it.
+    if (bFrameCreated && m_pOnlyDoc.get() != pDocument) {
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+        return nullptr;
+    }
     return pDocument;
 }
 

@@ -41,6 +41,12 @@ public:
             return -1;
         return s_bFailCreate ? -1 : 0;
     }
+    void InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) override {
+        if (!s_bFailCompletion)
+            return CFrameWnd::InitialUpdateFrame(pDoc, bMakeVisible);
+        CFrameWnd::InitialUpdateFrame(pDoc, false);
+        DestroyWindow(); // as when the bars built after the first page cannot be made
+    }
     void ActivateFrame(int nCmdShow = -1) override {
         ++s_nActivations;
         CFrameWnd::ActivateFrame(nCmdShow);
@@ -50,6 +56,7 @@ public:
     static inline int s_nActivations = 0;
     static inline bool s_bFailWindow = false; // as when the top-level window cannot be made
     static inline bool s_bFailCreate = false; // as when a control bar cannot be made
+    static inline bool s_bFailCompletion = false;
 
 protected:
     BOOL CreateFrameWidget(const CREATESTRUCT&, UINT) override {
@@ -536,6 +543,17 @@ TEST_F(StartUpTest, FrameThatCannotBeCreatedEndsStartUp) {
         EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"建立空文档失败。"});
         ExpectNothingLeft();
     }
+}
+
+TEST_F(StartUpTest, FrameThatFailsOnceItsViewIsUpdatedEndsStartUp) {
+    FlowFrame::s_bFailCompletion = true;
+    EXPECT_FALSE(Start({"trelvane"}));
+    FlowFrame::s_bFailCompletion = false;
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"建立空文档失败。"});
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+    EXPECT_EQ(Doc(), nullptr);
+    EXPECT_EQ(FlowFrame::s_nAlive, 0);
+    EXPECT_EQ(FlowView::s_nAlive, 0);
 }
 
 } // namespace
