@@ -12,20 +12,13 @@ import unittest
 
 import harness
 from harness import Browser, Proxy, Settings
+from trelvane_test.procs import process_name
 
 STOPPED_CAPTION = "页面已停止运行 - Trelvane"
 
 
-def comm(pid):
-    try:
-        with open("/proc/%d/comm" % pid) as f:
-            return f.read().strip()
-    except OSError:
-        return ""
-
-
 def web_processes(browser):
-    return [p for p in harness.child_processes(browser.pid) if comm(p).startswith("WebKitWebProces")]
+    return [p for p in harness.child_processes(browser.pid) if process_name(p).startswith("WebKitWebProces")]
 
 
 def namespaces(pid):
