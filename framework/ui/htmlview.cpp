@@ -20,7 +20,7 @@
 struct CHtmlViewPeer {
     WebKitWebView* pWebView = nullptr;
     CLoadFaults loadFaults;                 // our pages in place of those that cannot be shown
-    CDocumentCompletion documentCompletion; // uses loadFaults, so goes first
+    CDocumentCompletion documentCompletion; // uses loadFaults: made after it, gone before it
     CEditState editState;
 
     static const char* EditCommandName(UINT nID) {
