@@ -1,6 +1,7 @@
 #include "errorpages.h"
 
 #include "../core/gptr.h"
+#include "pagetexts.h"
 
 namespace {
 
@@ -9,23 +10,46 @@ std::string Escape(std::string_view text) {
     return escaped.get();
 }
 
-// One page layout for every message: a title, paragraphs, the address, and
-// how to try again.
-std::string Page(std::string_view title, std::initializer_list<std::string> paragraphs,
+void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
+    for (size_t pos = text.find(placeholder); pos != std::string::npos;
+         pos = text.find(placeholder, pos + value.size()))
+        text.replace(pos, placeholder.size(), value);
+}
+
+// One page layout for every message, from res/web/error.html: a title,
+// paragraphs, the address, and how to try again. In the template {{title}}
+// stands for the title; the line holding {{paragraph}} is repeated for each
+// paragraph; the line holding {{address}} is left out when there is no
+// address. Every value is escaped as it goes in.
+std::string Page(std::string_view title, std::initializer_list<std::string_view> paragraphs,
                  std::string_view uri) {
-    std::string page = "<!doctype html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>";
-    page += title;
-    page += "</title><style>"
-            "body{font-family:sans-serif;margin:12vh auto;max-width:36em;color:#333;padding:0 1em}"
-            "h1{font-size:1.5em;color:#c33}p{line-height:1.6}code{word-break:break-all}"
-            "</style></head><body><h1>";
-    page += title;
-    page += "</h1>";
-    for (const std::string& p : paragraphs)
-        page += "<p>" + p + "</p>";
-    if (!uri.empty())
-        page += "<p>页面地址：<code>" + Escape(uri) + "</code></p>";
-    page += "<p>请在“导航”菜单中选择“刷新”重新加载此页面。</p></body></html>";
+    constexpr std::string_view kParagraph = "{{paragraph}}";
+    constexpr std::string_view kAddress = "{{address}}";
+    const std::string strTitle = Escape(title);
+    std::string page;
+    std::string_view rest = g_strErrorPageTemplate;
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        const std::string_view line =
+            rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1);
+        rest.remove_prefix(line.size());
+        std::string text(line);
+        ReplaceAll(text, "{{title}}", strTitle);
+        if (text.find(kParagraph) != std::string::npos) {
+            for (std::string_view paragraph : paragraphs) {
+                std::string copy = text;
+                ReplaceAll(copy, kParagraph, Escape(paragraph));
+                page += copy;
+            }
+        } else if (text.find(kAddress) != std::string::npos) {
+            if (!uri.empty()) {
+                ReplaceAll(text, kAddress, Escape(uri));
+                page += text;
+            }
+        } else {
+            page += text;
+        }
+    }
     return page;
 }
 
@@ -39,10 +63,9 @@ std::string AfxProcessStoppedPage(std::string_view uri, bool bOutOfMemory) {
 }
 
 std::string AfxLoadFailedPage(std::string_view uri, std::string_view detail) {
+    const std::string strDetail = "详细信息：" + std::string(detail);
     return Page("无法打开此页面",
-                {"无法从服务器获得此页面。请检查地址是否正确、网络是否连通。",
-                 "详细信息：" + Escape(detail)},
-                uri);
+                {"无法从服务器获得此页面。请检查地址是否正确、网络是否连通。", strDetail}, uri);
 }
 
 std::string AfxUntrustedCertificatePage(std::string_view uri) {

@@ -2,6 +2,7 @@
 
 #include "../core/statustext.h"
 #include "gobjectptr.h"
+#include "pagetexts.h"
 #include "windowkeys.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ constexpr guint32 kFindOptions =
 
 // Run in a script world of our own, which the page cannot reach.
 constexpr const char* kFindWorld = "trelvane-find";
-constexpr const char* kUnselectScript = "window.getSelection().removeAllRanges()";
 
 class CFindBar {
 public:
@@ -112,8 +112,9 @@ private:
     // requests in the order they are made.)
     void SearchFromTop(const std::string& text) {
         webkit_find_controller_search_finish(m_pFind); // it forgets where it was
-        webkit_web_view_evaluate_javascript(m_pWebView, kUnselectScript, -1, kFindWorld, nullptr,
-                                            nullptr, nullptr, nullptr);
+        webkit_web_view_evaluate_javascript(m_pWebView, g_strUnselectScript.data(),
+                                            static_cast<gssize>(g_strUnselectScript.size()),
+                                            kFindWorld, nullptr, nullptr, nullptr, nullptr);
         webkit_find_controller_search(m_pFind, text.c_str(), kFindOptions, AFX_FIND_MAX_MATCHES);
     }
 

@@ -2,11 +2,11 @@
 
 #include "../core/afxres.h"
 #include "../core/framewnd.h"
-#include "../core/messagebox.h"
+#include "documentcompletion.h"
 #include "downloads.h"
+#include "editstate.h"
 #include "findbar.h"
 #include "gobjectptr.h"
-#include "idle.h"
 #include "linkpolicy.h"
 #include "loadfaults.h"
 #include "loadprogress.h"
@@ -16,33 +16,12 @@
 
 #include <webkit2/webkit2.h>
 
+// The view's units, one for each job, wired to its web view.
 struct CHtmlViewPeer {
-    explicit CHtmlViewPeer(CHtmlView* p) : pView(p) {}
-    CHtmlView* pView;
     WebKitWebView* pWebView = nullptr;
-    CGObjectPtr<GCancellable> cancellable{g_cancellable_new()};
-    CLoadFaults loadFaults;      // our pages in place of those that cannot be shown
-    std::string strLocationName; // name of the last completed document
-
-    // What the page can edit comes from the engine's editor state, which the
-    // web process sends whenever the selection or the focused field changes
-    // (it does so for input methods anyway): following it costs the page
-    // nothing, no script of ours runs in it while the user is not editing.
-    // Between an input event and the next such update the state may be old.
-    bool bEditStateStale = true;
-    // The editor state offers Copy wherever the focus is not in a text
-    // field, selection or not; there, whether text is selected is asked of
-    // the page itself, in a script world of our own that the page cannot
-    // reach, and only when the editor state changes.
-    bool bHasSelection = false;
-    int nPendingQueries = 0; // answers still to come
-
-    void MarkEditStateStale() {
-        bEditStateStale = true;
-        AfxScheduleIdleUpdate();
-    }
-
-    ~CHtmlViewPeer() { g_cancellable_cancel(cancellable.get()); }
+    CLoadFaults loadFaults;                 // our pages in place of those that cannot be shown
+    CDocumentCompletion documentCompletion; // uses loadFaults: made after it, gone before it
+    CEditState editState;
 
     static const char* EditCommandName(UINT nID) {
         switch (nID) {
@@ -58,158 +37,33 @@ struct CHtmlViewPeer {
             return nullptr;
         }
     }
-
-    // In a text field the editor state is exact: Copy and Cut while text is
-    // selected (not in a password field), Paste always.
-    static bool SelectionUnknown(WebKitEditorState* state) {
-        return webkit_editor_state_is_copy_available(state) &&
-               !webkit_editor_state_is_paste_available(state);
-    }
-
-    bool CanRun(UINT nID) const {
-        WebKitEditorState* state = pWebView ? webkit_web_view_get_editor_state(pWebView) : nullptr;
-        if (!state)
-            return false;
-        switch (nID) {
-        case ID_EDIT_UNDO:
-            return webkit_editor_state_is_undo_available(state);
-        case ID_EDIT_CUT:
-            return webkit_editor_state_is_cut_available(state);
-        case ID_EDIT_COPY:
-            return webkit_editor_state_is_copy_available(state) &&
-                   (!SelectionUnknown(state) || bHasSelection);
-        case ID_EDIT_PASTE:
-            return webkit_editor_state_is_paste_available(state);
-        default:
-            return false;
-        }
-    }
-
-    bool Unsettled() const { return bEditStateStale || nPendingQueries > 0; }
-
-    static constexpr const char* kHasSelectionScript =
-        "(function () {"
-        "  var s = window.getSelection();"
-        "  if (s && s.toString().length > 0) return true;"
-        "  var e = document.activeElement;"
-        "  try { return !!e && typeof e.selectionStart === 'number' &&"
-        "               e.selectionEnd > e.selectionStart && e.type !== 'password'; }"
-        "  catch (x) { return false; }"
-        "})()";
-
-    void QueryHasSelection() {
-        ++nPendingQueries;
-        webkit_web_view_evaluate_javascript(
-            pWebView, kHasSelectionScript, -1, "trelvane-editing", nullptr, cancellable.get(),
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-                CGErrorPtr error;
-                auto value = AfxAdopt(webkit_web_view_evaluate_javascript_finish(
-                    WEBKIT_WEB_VIEW(source), result, CGErrorOut(error)));
-                if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
-                    return;
-                auto* pPeer = static_cast<CHtmlViewPeer*>(data);
-                --pPeer->nPendingQueries;
-                pPeer->bHasSelection =
-                    value && jsc_value_is_boolean(value.get()) && jsc_value_to_boolean(value.get());
-                AfxScheduleIdleUpdate();
-            },
-            this);
-    }
-
-    static void OnEditorStateChanged(WebKitEditorState* state, gpointer self) {
-        auto* pPeer = static_cast<CHtmlViewPeer*>(self);
-        pPeer->bEditStateStale = false;
-        if (SelectionUnknown(state))
-            pPeer->QueryHasSelection();
-        AfxScheduleIdleUpdate();
-    }
-
-    static void OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent, gpointer self) {
-        auto* pPeer = static_cast<CHtmlViewPeer*>(self);
-        if (loadEvent != WEBKIT_LOAD_FINISHED)
-            return;
-        // A failed load that a page of ours replaces completes no document;
-        // the replacement does. Nor does a load that another has overtaken.
-        if (pPeer->loadFaults.IsCurrentLoadReplaced() || webkit_web_view_is_loading(webView))
-            return;
-        // The engine may name the page only after the load has finished, so
-        // the document's own title is read from the page itself.
-        struct Completion {
-            CHtmlViewPeer* pPeer;
-            CGObjectPtr<GCancellable> cancellable; // cancelled when the view goes
-            unsigned nGeneration;
-            std::string url;
-        };
-        const char* uri = webkit_web_view_get_uri(webView);
-        webkit_web_view_evaluate_javascript(
-            webView, "document.title", -1, nullptr, nullptr, pPeer->cancellable.get(),
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<Completion> completion(static_cast<Completion*>(data));
-                CGErrorPtr error;
-                auto value = AfxAdopt(webkit_web_view_evaluate_javascript_finish(
-                    WEBKIT_WEB_VIEW(source), result, CGErrorOut(error)));
-                if (g_cancellable_is_cancelled(completion->cancellable.get()))
-                    return;
-                // Any other failure (the page's process changed under the
-                // script, say) still completes the document, with the name
-                // the engine knows.
-                CHtmlViewPeer* pPeer = completion->pPeer;
-                if (completion->nGeneration != pPeer->loadFaults.GetLoadGeneration())
-                    return; // a newer load has begun
-                std::string title;
-                if (value && jsc_value_is_string(value.get())) {
-                    CGCharPtr s(jsc_value_to_string(value.get()));
-                    title = s.get();
-                } else if (const char* t = webkit_web_view_get_title(WEBKIT_WEB_VIEW(source))) {
-                    title = t;
-                }
-                pPeer->strLocationName = title.empty() ? completion->url : title;
-                AfxScheduleIdleUpdate();
-                pPeer->pView->OnDocumentComplete(completion->url);
-            },
-            new Completion{
-                pPeer,
-                CGObjectPtr<GCancellable>(G_CANCELLABLE(g_object_ref(pPeer->cancellable.get()))),
-                pPeer->loadFaults.GetLoadGeneration(), uri ? uri : ""});
-    }
-
-    static void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,
-                                     gpointer self) {
-        const char* uri = webkit_hit_test_result_context_is_link(hit)
-                              ? webkit_hit_test_result_get_link_uri(hit)
-                              : nullptr;
-        static_cast<CHtmlViewPeer*>(self)->pView->OnStatusTextChange(uri ? uri : "");
-    }
-
-    // A page asks for a new window (a link with a target, window.open, a
-    // form posted to a new window), or for an address of another program.
-    static GtkWidget* OnCreate(WebKitWebView* webView, WebKitNavigationAction* action,
-                               gpointer self) {
-        auto* pPeer = static_cast<CHtmlViewPeer*>(self);
-        return AfxHandleWindowRequest(webView, action, [pPeer](const std::string& text) {
-            pPeer->pView->OnStatusTextChange(text);
-        });
-    }
-    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer self) {
-        auto* pPeer = static_cast<CHtmlViewPeer*>(self);
-        return AfxHandleNavigationPolicy(decision, type, [pPeer](const std::string& text) {
-            pPeer->pView->OnStatusTextChange(text);
-        });
-    }
-
-    static gboolean ReportSandboxUnavailable(gpointer) {
-        AfxMessageBox(std::string("此计算机无法为网页启用沙箱（") + AfxSandboxUnavailableReason() +
-                          "），网页将在没有沙箱保护的情况下运行。",
-                      MB_ICONEXCLAMATION);
-        return G_SOURCE_REMOVE;
-    }
-
-    static gboolean OnInputEvent(GtkWidget*, GdkEvent*, gpointer self) {
-        static_cast<CHtmlViewPeer*>(self)->MarkEditStateStale();
-        return FALSE;
-    }
 };
+
+namespace {
+
+void OnPageMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer self) {
+    const char* uri = webkit_hit_test_result_context_is_link(hit)
+                          ? webkit_hit_test_result_get_link_uri(hit)
+                          : nullptr;
+    static_cast<CHtmlView*>(self)->OnStatusTextChange(uri ? uri : "");
+}
+
+// A page asks for a new window (a link with a target, window.open, a form
+// posted to a new window), or for an address of another program.
+GtkWidget* OnPageCreate(WebKitWebView* webView, WebKitNavigationAction* action, gpointer self) {
+    auto* pView = static_cast<CHtmlView*>(self);
+    return AfxHandleWindowRequest(
+        webView, action, [pView](const std::string& text) { pView->OnStatusTextChange(text); });
+}
+
+gboolean OnPageDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                            WebKitPolicyDecisionType type, gpointer self) {
+    auto* pView = static_cast<CHtmlView*>(self);
+    return AfxHandleNavigationPolicy(
+        decision, type, [pView](const std::string& text) { pView->OnStatusTextChange(text); });
+}
+
+} // namespace
 
 IMPLEMENT_DYNAMIC(CHtmlView, CView)
 
@@ -217,7 +71,7 @@ BEGIN_MESSAGE_MAP(CHtmlView, CView)
 ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
 END_MESSAGE_MAP()
 
-CHtmlView::CHtmlView() : m_pPeer(std::make_unique<CHtmlViewPeer>(this)) {}
+CHtmlView::CHtmlView() : m_pPeer(std::make_unique<CHtmlViewPeer>()) {}
 
 CHtmlView::~CHtmlView() = default;
 
@@ -237,17 +91,13 @@ BOOL CHtmlView::CreateWidget() {
     CHtmlViewPeer& peer = *m_pPeer;
     peer.pWebView = WEBKIT_WEB_VIEW(widget);
     peer.loadFaults.Attach(peer.pWebView);
-    g_signal_connect(widget, "load-changed", G_CALLBACK(CHtmlViewPeer::OnLoadChanged), &peer);
-    g_signal_connect(widget, "mouse-target-changed",
-                     G_CALLBACK(CHtmlViewPeer::OnMouseTargetChanged), &peer);
-    g_signal_connect(widget, "create", G_CALLBACK(CHtmlViewPeer::OnCreate), &peer);
-    g_signal_connect(widget, "decide-policy", G_CALLBACK(CHtmlViewPeer::OnDecidePolicy), &peer);
-    if (*AfxSandboxUnavailableReason())
-        g_idle_add(&CHtmlViewPeer::ReportSandboxUnavailable, nullptr);
-    for (const char* signal : {"button-release-event", "key-release-event", "focus-in-event"})
-        g_signal_connect(widget, signal, G_CALLBACK(CHtmlViewPeer::OnInputEvent), &peer);
-    g_signal_connect(webkit_web_view_get_editor_state(peer.pWebView), "changed",
-                     G_CALLBACK(CHtmlViewPeer::OnEditorStateChanged), &peer);
+    peer.documentCompletion.Attach(peer.pWebView, peer.loadFaults,
+                                   [this](const std::string& url) { OnDocumentComplete(url); });
+    g_signal_connect(widget, "mouse-target-changed", G_CALLBACK(OnPageMouseTargetChanged), this);
+    g_signal_connect(widget, "create", G_CALLBACK(OnPageCreate), this);
+    g_signal_connect(widget, "decide-policy", G_CALLBACK(OnPageDecidePolicy), this);
+    AfxWarnIfSandboxUnavailable();
+    peer.editState.Attach(peer.pWebView);
     AfxApplyZoomLevel(peer.pWebView);
     AfxEnableZoomKeys(peer.pWebView);
     AfxEnableFindBar(peer.pWebView);
@@ -282,8 +132,8 @@ std::string CHtmlView::GetLocationURL() const {
 }
 
 std::string CHtmlView::GetLocationName() const {
-    if (!m_pPeer->strLocationName.empty())
-        return m_pPeer->strLocationName;
+    if (const std::string& name = m_pPeer->documentCompletion.GetLocationName(); !name.empty())
+        return name;
     const char* title = m_pPeer->pWebView ? webkit_web_view_get_title(m_pPeer->pWebView) : nullptr;
     return title && *title ? title : GetLocationURL();
 }
@@ -304,7 +154,7 @@ void CHtmlView::OnStatusTextChange(std::string_view text) {
 void CHtmlView::ExecEditCommand(UINT nID) {
     if (const char* name = CHtmlViewPeer::EditCommandName(nID); name && m_pPeer->pWebView) {
         webkit_web_view_execute_editing_command(m_pPeer->pWebView, name);
-        m_pPeer->MarkEditStateStale();
+        m_pPeer->editState.MarkStale();
     }
 }
 
@@ -323,8 +173,8 @@ void CHtmlView::OnUpdateEditCommand(CCmdUI* pCmdUI) {
     // A key pressed before the page has told what it can do now (Ctrl+A
     // then at once Ctrl+X) is left to the page, which runs the command only
     // if it can.
-    pCmdUI->Enable(m_pPeer->CanRun(pCmdUI->m_nID) ||
-                   (pCmdUI->m_bAboutToRun && m_pPeer->Unsettled()));
+    const CEditState& state = m_pPeer->editState;
+    pCmdUI->Enable(state.CanRun(pCmdUI->m_nID) || (pCmdUI->m_bAboutToRun && state.IsUnsettled()));
 }
 
 void CHtmlView::OnFilePrint() {

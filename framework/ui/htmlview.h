@@ -54,6 +54,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend struct CHtmlViewPeer;
     std::unique_ptr<CHtmlViewPeer> m_pPeer;
 };

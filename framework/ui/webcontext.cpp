@@ -95,3 +95,17 @@ const char* AfxSandboxUnavailableReason() {
     AfxGetWebContext();
     return g_pszSandboxProblem;
 }
+
+void AfxWarnIfSandboxUnavailable() {
+    if (!*AfxSandboxUnavailableReason())
+        return;
+    g_idle_add(
+        [](gpointer) -> gboolean {
+            AfxMessageBox(std::string("此计算机无法为网页启用沙箱（") +
+                              AfxSandboxUnavailableReason() +
+                              "），网页将在没有沙箱保护的情况下运行。",
+                          MB_ICONEXCLAMATION);
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
+}

@@ -11,3 +11,7 @@ WebKitWebContext* AfxGetWebContext();
 
 // Empty when web processes are sandboxed; otherwise why they cannot be.
 const char* AfxSandboxUnavailableReason();
+
+// When web processes cannot be sandboxed, tells the user so in a message
+// box once the main loop is idle; every new view calls this.
+void AfxWarnIfSandboxUnavailable();

@@ -1,0 +1,79 @@
+#include "documentcompletion.h"
+
+#include "idle.h"
+#include "loadfaults.h"
+#include "pagetexts.h"
+
+#include <memory>
+
+// A read of the title under way; it outlives us if the view goes first.
+struct CDocumentCompletion::CTitleRequest {
+    CDocumentCompletion* pOwner;
+    CGObjectPtr<GCancellable> pCancellable; // cancelled when the owner goes
+    unsigned nGeneration;                   // the load that finished
+    std::string strUrl;
+};
+
+CDocumentCompletion::~CDocumentCompletion() {
+    g_cancellable_cancel(m_pCancellable.get());
+    // The view may be gone already (its window took it along), or may
+    // outlive us.
+    if (m_pWebView) {
+        g_signal_handlers_disconnect_by_data(m_pWebView, this);
+        g_object_remove_weak_pointer(G_OBJECT(m_pWebView),
+                                     reinterpret_cast<gpointer*>(&m_pWebView));
+    }
+}
+
+void CDocumentCompletion::Attach(WebKitWebView* pWebView, const CLoadFaults& faults,
+                                 CCompleteHandler onComplete) {
+    m_pWebView = pWebView;
+    m_pFaults = &faults;
+    m_onComplete = std::move(onComplete);
+    g_object_add_weak_pointer(G_OBJECT(m_pWebView), reinterpret_cast<gpointer*>(&m_pWebView));
+    g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
+}
+
+void CDocumentCompletion::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent,
+                                        gpointer self) {
+    auto* pThis = static_cast<CDocumentCompletion*>(self);
+    if (loadEvent != WEBKIT_LOAD_FINISHED)
+        return;
+    // A failed load that a page of ours replaces completes no document; the
+    // replacement does. Nor does a load that another has overtaken.
+    if (pThis->m_pFaults->IsCurrentLoadReplaced() || webkit_web_view_is_loading(webView))
+        return;
+    const char* uri = webkit_web_view_get_uri(webView);
+    webkit_web_view_evaluate_javascript(
+        webView, g_strDocumentTitleScript.data(),
+        static_cast<gssize>(g_strDocumentTitleScript.size()), nullptr, nullptr,
+        pThis->m_pCancellable.get(), &OnTitleRead,
+        new CTitleRequest{
+            pThis,
+            CGObjectPtr<GCancellable>(G_CANCELLABLE(g_object_ref(pThis->m_pCancellable.get()))),
+            pThis->m_pFaults->GetLoadGeneration(), uri ? uri : ""});
+}
+
+void CDocumentCompletion::OnTitleRead(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<CTitleRequest> request(static_cast<CTitleRequest*>(data));
+    CGErrorPtr error;
+    auto value = AfxAdopt(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source),
+                                                                     result, CGErrorOut(error)));
+    if (g_cancellable_is_cancelled(request->pCancellable.get()))
+        return;
+    // Any other failure (the page's process changed under the script, say)
+    // still completes the document, with the name the engine knows.
+    CDocumentCompletion* pThis = request->pOwner;
+    if (request->nGeneration != pThis->m_pFaults->GetLoadGeneration())
+        return; // a newer load has begun
+    std::string title;
+    if (value && jsc_value_is_string(value.get())) {
+        CGCharPtr s(jsc_value_to_string(value.get()));
+        title = s.get();
+    } else if (const char* t = webkit_web_view_get_title(WEBKIT_WEB_VIEW(source))) {
+        title = t;
+    }
+    pThis->m_strLocationName = title.empty() ? request->strUrl : title;
+    AfxScheduleIdleUpdate();
+    pThis->m_onComplete(request->strUrl);
+}

@@ -1,0 +1,2 @@
+// The document's own title, read once its load has finished.
+document.title
