@@ -32,26 +32,48 @@ void CDocumentCompletion::Attach(WebKitWebView* pWebView, const CLoadFaults& fau
     m_onComplete = std::move(onComplete);
     g_object_add_weak_pointer(G_OBJECT(m_pWebView), reinterpret_cast<gpointer*>(&m_pWebView));
     g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
+    g_signal_connect(pWebView, "notify::is-loading", G_CALLBACK(OnIsLoadingChanged), this);
 }
 
 void CDocumentCompletion::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent,
                                         gpointer self) {
     auto* pThis = static_cast<CDocumentCompletion*>(self);
+    if (loadEvent == WEBKIT_LOAD_STARTED)
+        pThis->m_bFinishPending = false;
     if (loadEvent != WEBKIT_LOAD_FINISHED)
         return;
     // A failed load that a page of ours replaces completes no document; the
-    // replacement does. Nor does a load that another has overtaken.
-    if (pThis->m_pFaults->IsCurrentLoadReplaced() || webkit_web_view_is_loading(webView))
+    // replacement does.
+    if (pThis->m_pFaults->IsCurrentLoadReplaced())
         return;
+    // Nor does a load that another has overtaken; but the view may also
+    // still count itself as loading for a moment after its last load has
+    // finished, and then the document completes once it stops.
+    if (webkit_web_view_is_loading(webView)) {
+        pThis->m_bFinishPending = true;
+        return;
+    }
+    pThis->Complete(webView);
+}
+
+void CDocumentCompletion::OnIsLoadingChanged(WebKitWebView* webView, GParamSpec*, gpointer self) {
+    auto* pThis = static_cast<CDocumentCompletion*>(self);
+    if (!pThis->m_bFinishPending || webkit_web_view_is_loading(webView) ||
+        pThis->m_pFaults->IsCurrentLoadReplaced())
+        return;
+    pThis->Complete(webView);
+}
+
+void CDocumentCompletion::Complete(WebKitWebView* webView) {
+    m_bFinishPending = false;
     const char* uri = webkit_web_view_get_uri(webView);
     webkit_web_view_evaluate_javascript(
         webView, g_strDocumentTitleScript.data(),
         static_cast<gssize>(g_strDocumentTitleScript.size()), nullptr, nullptr,
-        pThis->m_pCancellable.get(), &OnTitleRead,
+        m_pCancellable.get(), &OnTitleRead,
         new CTitleRequest{
-            pThis,
-            CGObjectPtr<GCancellable>(G_CANCELLABLE(g_object_ref(pThis->m_pCancellable.get()))),
-            pThis->m_pFaults->GetLoadGeneration(), uri ? uri : ""});
+            this, CGObjectPtr<GCancellable>(G_CANCELLABLE(g_object_ref(m_pCancellable.get()))),
+            m_pFaults->GetLoadGeneration(), uri ? uri : ""});
 }
 
 void CDocumentCompletion::OnTitleRead(GObject* source, GAsyncResult* result, gpointer data) {

@@ -35,6 +35,9 @@ private:
     struct CTitleRequest;
 
     static void OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent, gpointer self);
+    static void OnIsLoadingChanged(WebKitWebView* webView, GParamSpec*, gpointer self);
+    // Reads the finished document's title, then tells the handler.
+    void Complete(WebKitWebView* webView);
     static void OnTitleRead(GObject* source, GAsyncResult* result, gpointer data);
 
     WebKitWebView* m_pWebView = nullptr;
@@ -42,4 +45,8 @@ private:
     CCompleteHandler m_onComplete;
     CGObjectPtr<GCancellable> m_pCancellable{g_cancellable_new()}; // cancelled as we go
     std::string m_strLocationName;
+    // A load finished while the view still counted itself as loading: the
+    // document completes when the view stops loading, unless a newer load
+    // finishes first.
+    bool m_bFinishPending = false;
 };
