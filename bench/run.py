@@ -706,6 +706,13 @@ def measure(program, server, watcher, page_url, title, opts, command=None):
             run.check_running()
             raise
         results["startup_ms"] = (t - run.started) * 1000
+        # CPU time spent by then: what each program's start costs, which the
+        # machine's load does not stretch as it stretches the wall clock.
+        # (Read just after the caption; threads that have ended are missed.)
+        start_threads = thread_times(process_tree(pid), pid)
+        results["startup_ui_cpu_ms"] = sum(
+            ns for role, _, ns, _ in start_threads.values() if role == "UI") / 1e6
+        results["startup_tree_cpu_ms"] = sum(ns for _, _, ns, _ in start_threads.values()) / 1e6
         mapped = watcher.wait(lambda ev, wp: ours(ev, wp) and ev[1] == "map", since, timeout=0,
                               what="the window to be mapped")
         results["window_ms"] = (mapped[0] - run.started) * 1000
@@ -807,6 +814,10 @@ METRICS = [
     ("pss_anon_kib", "memory, anonymous+shmem PSS of the process tree (KiB)", True),
     ("idle_cpu_ms", "idle CPU of the UI process (ms per idle period)", True),
     ("command_ms", "command latency, Return to request (ms); the floors load at once on Return",
+     "difference"),
+    ("startup_ui_cpu_ms", "start-up, CPU time of the UI process until the caption (ms)",
+     "difference"),
+    ("startup_tree_cpu_ms", "start-up, CPU time of the process tree until the caption (ms)",
      "difference"),
     ("window_ms", "exec to window mapped (ms)", True),
     ("request_ms", "exec to page request (ms)", True),
