@@ -9,6 +9,7 @@
 #include "findbar.h"
 #include "gobjectptr.h"
 #include "linkpolicy.h"
+#include "webcontext.h"
 #include "widget.h"
 #include "zoom.h"
 
@@ -85,7 +86,7 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
     g_signal_connect(m_pWebView, "close", G_CALLBACK(OnClose), this);
     g_signal_connect(m_pWebView, "notify::title", G_CALLBACK(OnTitleChanged), this);
     g_signal_connect(m_pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
-    g_signal_connect(m_pWebView, "load-failed", G_CALLBACK(OnLoadFailed), this);
+    g_signal_connect(AfxGetWebContext(), "download-started", G_CALLBACK(OnDownloadStarted), this);
     g_signal_connect(m_pWebView, "mouse-target-changed", G_CALLBACK(OnMouseTargetChanged), this);
     g_signal_connect(m_pWebView, "create", G_CALLBACK(OnCreate), this);
     g_signal_connect(m_pWebView, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
@@ -97,6 +98,7 @@ CPopupWindow::~CPopupWindow() {
     // The view may still speak while it is taken down.
     g_signal_handlers_disconnect_by_data(m_pWebView, this);
     g_signal_handlers_disconnect_by_data(m_pWindow, this);
+    g_signal_handlers_disconnect_by_data(AfxGetWebContext(), this);
 }
 
 void CPopupWindow::SetCaption(std::string_view pageName) {
@@ -122,6 +124,8 @@ void CPopupWindow::Print() {
 // asked, or as large as its opener.
 void CPopupWindow::OnReadyToShow(WebKitWebView* webView, gpointer self) {
     auto* pThis = static_cast<CPopupWindow*>(self);
+    if (pThis->m_bDownloadOnly)
+        return;
     GtkWindow* window = GTK_WINDOW(pThis->m_pWindow);
     GdkRectangle geometry{};
     webkit_window_properties_get_geometry(webkit_web_view_get_window_properties(webView),
@@ -173,23 +177,17 @@ void CPopupWindow::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEve
 }
 
 // A link that opened this window turned out to be a download: the file is
-// saved as from the main window, and the window, which never showed a
-// page, goes once the view has finished telling.
-gboolean CPopupWindow::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*, GError* error,
-                                    gpointer self) {
+// saved as from the main window, and the window, which has no page to
+// show, is hidden at once and goes when the download has ended (it would
+// take the download with it if it went sooner).
+void CPopupWindow::OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer self) {
     auto* pThis = static_cast<CPopupWindow*>(self);
-    if (!pThis->m_bCommitted &&
-        g_error_matches(error, WEBKIT_POLICY_ERROR,
-                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
-        g_idle_add_full(
-            G_PRIORITY_DEFAULT,
-            [](gpointer window) {
-                gtk_widget_destroy(GTK_WIDGET(window));
-                return G_SOURCE_REMOVE;
-            },
-            g_object_ref(pThis->m_pWindow), g_object_unref);
-    }
-    return FALSE;
+    if (pThis->m_bCommitted || webkit_download_get_web_view(download) != pThis->m_pWebView)
+        return;
+    pThis->m_bDownloadOnly = true;
+    gtk_widget_hide(pThis->m_pWindow);
+    g_signal_connect_object(download, "finished", G_CALLBACK(gtk_widget_destroy), pThis->m_pWindow,
+                            G_CONNECT_SWAPPED);
 }
 
 void CPopupWindow::OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,

@@ -38,8 +38,7 @@ private:
     static void OnDestroy(GtkWidget*, gpointer self);
     static void OnTitleChanged(WebKitWebView*, GParamSpec*, gpointer self);
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self);
-    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char*, GError* error,
-                                 gpointer self);
+    static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer self);
     static void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,
                                      gpointer self);
     static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
@@ -52,7 +51,8 @@ private:
     GtkWidget* m_pStatus = nullptr;
     CLoadFaults m_loadFaults;
     bool m_bByScript;
-    bool m_bCommitted = false; // a page has been shown
+    bool m_bCommitted = false;    // a page has been shown
+    bool m_bDownloadOnly = false; // what it opened turned out to be a download
     int m_nDefaultWidth;
     int m_nDefaultHeight;
 };

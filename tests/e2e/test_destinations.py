@@ -47,7 +47,11 @@ class Destinations(unittest.TestCase):
                 with self.subTest(item=item):
                     before = len(proxy.requests())
                     browser.activate_menu(menu, item)
-                    browser.wait_caption(harness.default_title(address) + " - Trelvane")
+                    try:
+                        browser.wait_caption(harness.default_title(address) + " - Trelvane")
+                    except AssertionError as e:
+                        raise AssertionError("%s; requests since the command: %r"
+                                             % (e, proxy.requests()[before:])) from None
                     gets = [u for m, u in proxy.requests()[before:] if m == "GET"
                             and harness.REPORT_HOST not in u]
                     self.assertEqual(gets, [address])

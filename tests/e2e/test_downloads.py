@@ -110,9 +110,11 @@ class Downloads(unittest.TestCase):
                                      headers=attachment("发票.pdf")))
         browser = self.start()
         self.click_link(browser, "新窗口发票")
-        self.wait_message(browser, "已下载：" + os.path.join(self.folder, "发票.pdf"))
+        # The message pane may be showing something else by now: a window
+        # came and went under the pointer.
+        harness.wait_until(lambda: self.files() == ["发票.pdf"],
+                           what=lambda: "the file; the folder holds %r" % self.files())
         browser.wait_popups(lambda popups: not popups, what="no pop-up window left")
-        self.assertEqual(self.files(), ["发票.pdf"])
         self.assertEqual(self.contents("发票.pdf"), DATA)
 
     def test_several_at_once_each_complete_and_show_their_progress(self):
