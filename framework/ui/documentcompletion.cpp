@@ -16,21 +16,13 @@ struct CDocumentCompletion::CTitleRequest {
 
 CDocumentCompletion::~CDocumentCompletion() {
     g_cancellable_cancel(m_pCancellable.get());
-    // The view may be gone already (its window took it along), or may
-    // outlive us.
-    if (m_pWebView) {
-        g_signal_handlers_disconnect_by_data(m_pWebView, this);
-        g_object_remove_weak_pointer(G_OBJECT(m_pWebView),
-                                     reinterpret_cast<gpointer*>(&m_pWebView));
-    }
 }
 
 void CDocumentCompletion::Attach(WebKitWebView* pWebView, const CLoadFaults& faults,
                                  CCompleteHandler onComplete) {
-    m_pWebView = pWebView;
+    m_webView.Attach(pWebView, this);
     m_pFaults = &faults;
     m_onComplete = std::move(onComplete);
-    g_object_add_weak_pointer(G_OBJECT(m_pWebView), reinterpret_cast<gpointer*>(&m_pWebView));
     g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(pWebView, "notify::is-loading", G_CALLBACK(OnIsLoadingChanged), this);
 }

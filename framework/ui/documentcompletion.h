@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gobjectptr.h"
+#include "weakwebview.h"
 
 #include <functional>
 #include <string>
@@ -40,7 +41,7 @@ private:
     void Complete(WebKitWebView* webView);
     static void OnTitleRead(GObject* source, GAsyncResult* result, gpointer data);
 
-    WebKitWebView* m_pWebView = nullptr;
+    CWeakWebView m_webView;
     const CLoadFaults* m_pFaults = nullptr;
     CCompleteHandler m_onComplete;
     CGObjectPtr<GCancellable> m_pCancellable{g_cancellable_new()}; // cancelled as we go

@@ -19,19 +19,13 @@ bool SelectionUnknown(WebKitEditorState* state) {
 
 CEditState::~CEditState() {
     g_cancellable_cancel(m_pCancellable.get());
-    // The view may be gone already (its window took it along), or may
-    // outlive us.
-    if (m_pWebView) {
-        g_signal_handlers_disconnect_by_data(webkit_web_view_get_editor_state(m_pWebView), this);
-        g_signal_handlers_disconnect_by_data(m_pWebView, this);
-        g_object_remove_weak_pointer(G_OBJECT(m_pWebView),
-                                     reinterpret_cast<gpointer*>(&m_pWebView));
-    }
+    // The view's own handlers come off with m_webView.
+    if (WebKitWebView* pWebView = m_webView.Get())
+        g_signal_handlers_disconnect_by_data(webkit_web_view_get_editor_state(pWebView), this);
 }
 
 void CEditState::Attach(WebKitWebView* pWebView) {
-    m_pWebView = pWebView;
-    g_object_add_weak_pointer(G_OBJECT(m_pWebView), reinterpret_cast<gpointer*>(&m_pWebView));
+    m_webView.Attach(pWebView, this);
     for (const char* signal : {"button-release-event", "key-release-event", "focus-in-event"})
         g_signal_connect(pWebView, signal, G_CALLBACK(OnInputEvent), this);
     g_signal_connect(webkit_web_view_get_editor_state(pWebView), "changed",
@@ -39,7 +33,8 @@ void CEditState::Attach(WebKitWebView* pWebView) {
 }
 
 bool CEditState::CanRun(UINT nID) const {
-    WebKitEditorState* state = m_pWebView ? webkit_web_view_get_editor_state(m_pWebView) : nullptr;
+    WebKitWebView* pWebView = m_webView.Get();
+    WebKitEditorState* state = pWebView ? webkit_web_view_get_editor_state(pWebView) : nullptr;
     if (!state)
         return false;
     switch (nID) {
@@ -65,7 +60,7 @@ void CEditState::MarkStale() {
 void CEditState::QueryHasSelection() {
     ++m_nPendingQueries;
     webkit_web_view_evaluate_javascript(
-        m_pWebView, g_strHasSelectionScript.data(),
+        m_webView.Get(), g_strHasSelectionScript.data(),
         static_cast<gssize>(g_strHasSelectionScript.size()), kEditingWorld, nullptr,
         m_pCancellable.get(),
         [](GObject* source, GAsyncResult* result, gpointer data) {

@@ -4,6 +4,7 @@
 
 #include "../core/afxtypes.h"
 #include "gobjectptr.h"
+#include "weakwebview.h"
 
 #include <webkit2/webkit2.h>
 
@@ -31,7 +32,7 @@ private:
     static void OnEditorStateChanged(WebKitEditorState* state, gpointer self);
     static gboolean OnInputEvent(GtkWidget*, GdkEvent*, gpointer self);
 
-    WebKitWebView* m_pWebView = nullptr;
+    CWeakWebView m_webView;
     CGObjectPtr<GCancellable> m_pCancellable{g_cancellable_new()};
     // What the page can edit comes from the engine's editor state, which the
     // web process sends whenever the selection or the focused field changes

@@ -4,19 +4,8 @@
 
 #include <string>
 
-CLoadFaults::~CLoadFaults() {
-    // The view may be gone already (its window took it along), or may
-    // outlive us.
-    if (m_pWebView) {
-        g_signal_handlers_disconnect_by_data(m_pWebView, this);
-        g_object_remove_weak_pointer(G_OBJECT(m_pWebView),
-                                     reinterpret_cast<gpointer*>(&m_pWebView));
-    }
-}
-
 void CLoadFaults::Attach(WebKitWebView* pWebView) {
-    m_pWebView = pWebView;
-    g_object_add_weak_pointer(G_OBJECT(m_pWebView), reinterpret_cast<gpointer*>(&m_pWebView));
+    m_webView.Attach(pWebView, this);
     g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(pWebView, "load-failed", G_CALLBACK(OnLoadFailed), this);
     g_signal_connect(pWebView, "load-failed-with-tls-errors", G_CALLBACK(OnLoadFailedWithTlsErrors),
@@ -26,7 +15,7 @@ void CLoadFaults::Attach(WebKitWebView* pWebView) {
 
 void CLoadFaults::ReplaceFailedLoad(const std::string& page, const char* uri) {
     m_nReplacedGeneration = m_nLoadGeneration;
-    webkit_web_view_load_alternate_html(m_pWebView, page.c_str(), uri, nullptr);
+    webkit_web_view_load_alternate_html(m_webView.Get(), page.c_str(), uri, nullptr);
 }
 
 void CLoadFaults::OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self) {

@@ -3,6 +3,7 @@
 // address stays the failed one, so loading it again tries once more.
 #pragma once
 
+#include "weakwebview.h"
 #include <string>
 #include <webkit2/webkit2.h>
 
@@ -11,7 +12,6 @@ public:
     CLoadFaults() = default;
     CLoadFaults(const CLoadFaults&) = delete;
     CLoadFaults& operator=(const CLoadFaults&) = delete;
-    ~CLoadFaults();
 
     // Watches the view's loads from now on. Attach before connecting other
     // handlers of "load-changed", so they see the new load's number.
@@ -34,7 +34,7 @@ private:
     static void OnWebProcessTerminated(WebKitWebView* webView,
                                        WebKitWebProcessTerminationReason reason, gpointer);
 
-    WebKitWebView* m_pWebView = nullptr;
+    CWeakWebView m_webView;
     unsigned m_nLoadGeneration = 0;
     unsigned m_nReplacedGeneration = 0; // the last failed load replaced by a page of ours
 };
