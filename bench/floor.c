@@ -1,6 +1,6 @@
 /* The floor of the benchmark: the bare engine, nothing else.
  *
- *   trelvane_bench_floor [--sandbox] URL [COMMAND-URL]
+ *   trelvane_bench_floor [--sandbox] [--engine-defaults] URL [COMMAND-URL]
  *
  * One WebKitWebView in one GtkWindow, loading URL. When the load finishes the
  * window's caption becomes the page's title, read the way the browser reads
@@ -11,7 +11,10 @@
  * what the benchmark shows is then the browser's own cost, not a different
  * engine configuration. With --sandbox its web processes run in the engine's
  * sandbox (bubblewrap), which the browser turns on where the machine has it:
- * a second floor that tells the sandbox's cost from the browser's own.
+ * a second floor that tells the sandbox's cost from the browser's own. With
+ * --engine-defaults the view keeps every setting as the engine ships it: the
+ * bare engine as any program gets it, which composites pages on the GPU even
+ * where the desktop does not.
  *
  * Given a COMMAND-URL, Return pressed in the window loads it: the bare
  * engine's share of a command's latency, from the key to the request, with
@@ -56,10 +59,19 @@ static gboolean on_key_press(GtkWidget* window, GdkEventKey* event, gpointer web
 
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
-    const gboolean sandbox = argc >= 2 && g_str_equal(argv[1], "--sandbox");
-    const int first = sandbox ? 2 : 1;
+    gboolean sandbox = FALSE;
+    gboolean engine_defaults = FALSE;
+    int first = 1;
+    for (; first < argc && g_str_has_prefix(argv[first], "--"); ++first) {
+        if (g_str_equal(argv[first], "--sandbox"))
+            sandbox = TRUE;
+        else if (g_str_equal(argv[first], "--engine-defaults"))
+            engine_defaults = TRUE;
+        else
+            break;
+    }
     if (argc - first != 1 && argc - first != 2) {
-        g_printerr("usage: %s [--sandbox] URL [COMMAND-URL]\n", argv[0]);
+        g_printerr("usage: %s [--sandbox] [--engine-defaults] URL [COMMAND-URL]\n", argv[0]);
         return 2;
     }
     const char* url = argv[first];
@@ -71,7 +83,7 @@ int main(int argc, char** argv) {
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
 
     GtkWidget* web_view = webkit_web_view_new();
-    if (!gdk_screen_is_composited(gtk_widget_get_screen(web_view))) {
+    if (!engine_defaults && !gdk_screen_is_composited(gtk_widget_get_screen(web_view))) {
         webkit_settings_set_hardware_acceleration_policy(
             webkit_web_view_get_settings(WEBKIT_WEB_VIEW(web_view)),
             WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

@@ -12,10 +12,15 @@ and serves one page, with a title unique to this benchmark, at trelvane's home
 page address (TRELVANE_HOME_PAGE from the CMake cache beside the binary); the
 floors and surf are given the same address.  The programs:
 
-  floor            the bare engine: one web view in one window (floor.c);
+  floor            the bare engine: one web view in one window (floor.c),
+                   with the one engine setting trelvane makes too (pages
+                   painted directly when the desktop has no compositor);
   trelvane         the browser;
   floor-sandboxed  the floor with the engine's sandbox on, as trelvane has it
                    where bubblewrap and xdg-dbus-proxy are installed;
+  floor-default    the floor with every engine setting as it ships, which
+                   composites pages on the GPU even without a compositing
+                   manager: the bare engine as any program gets it;
   surf             suckless surf, when installed, as a peer.
 
 After a warm-up start of each, they run alternately, each run with a fresh
@@ -53,7 +58,8 @@ other program in each round (and their median) -- for idle CPU, trelvane's
 excess over it instead -- then the median idle CPU of each thread name, and
 writes the same to --csv; --verbose prints each run's process tree with each
 process's and each thread name's idle CPU.  The goals are read from the
-ratios and excesses against the sandboxed floor (the bare floor for memory).
+ratios and excesses against the sandboxed floor, memory against the bare
+engine as it ships (floor-default), and beside it against the floor.
 Exits 1 if any run failed.
 """
 
@@ -936,7 +942,9 @@ def goals(rows):
                        "%s ms over (%s vs %s ms)" % (fmt(d), fmt(t), fmt(f))))
 
     ratio_goal("startup_ms", "start-up ≤ %.2f× " + base, 1.00)
-    ratio_goal("pss_kib", "memory ≤ %.2f× floor", 1.00, "floor")
+    if get("pss_kib", "floor-default") is not None:
+        ratio_goal("pss_kib", "memory ≤ %.2f× floor-default", 1.00, "floor-default")
+    ratio_goal("pss_kib", "memory ≤ %.2f× floor (same painting)", 1.00, "floor")
     excess_goal("idle_tree_sched_ms", "idle CPU, tree ≤ %s's + %%g ms" % base, 2)
     excess_goal("idle_sched_ms", "idle CPU, UI ≤ %s's + %%g ms" % base, 1)
     c = get("command_ms", "trelvane")
@@ -965,7 +973,8 @@ def main():
                         help="pause between the page's load and the memory reading (1)")
     parser.add_argument("--no-warmup", action="store_true", help="skip the warm-up start of each")
     parser.add_argument("--skip", action="append", default=[], metavar="NAME",
-                        help="leave out floor-sandboxed or surf (may be repeated)")
+                        help="leave out floor-sandboxed, floor-default or surf (may be "
+                             "repeated)")
     parser.add_argument("--compositor", action="store_true",
                         help="run a compositing manager (xcompmgr) on the display throughout")
     parser.add_argument("--verbose", action="store_true", help="print each run's process tree, with the idle CPU of each "
@@ -995,14 +1004,18 @@ def main():
     if shutil.which("bwrap") and shutil.which("xdg-dbus-proxy"):
         programs.append(Program("floor-sandboxed", [floor, "--sandbox", home_page, beauty_url],
                                 lambda c, t: c == t))
+    programs.append(Program("floor-default",
+                            [floor, "--engine-defaults", home_page, beauty_url],
+                            lambda c, t: c == t))
     surf = shutil.which("surf")
     if surf:
         # once loaded, surf shows its settings and the page's security before the title
         programs.append(Program("surf", [surf, home_page],
                                 lambda c, t: c == t or c.endswith(" | " + t)))
-    unknown = set(opts.skip) - {"floor-sandboxed", "surf"}
+    unknown = set(opts.skip) - {"floor-sandboxed", "floor-default", "surf"}
     if unknown:
-        sys.exit("cannot skip %s: only floor-sandboxed and surf" % ", ".join(sorted(unknown)))
+        sys.exit("cannot skip %s: only floor-sandboxed, floor-default and surf"
+                 % ", ".join(sorted(unknown)))
     programs = [p for p in programs if p.name not in opts.skip]
 
     opts.workdir = tempfile.mkdtemp(prefix="trelvane-bench-")
@@ -1012,7 +1025,8 @@ def main():
     keyboard = Keyboard()
     commands = {"trelvane": menu_command(3, 1, beauty_url, server, watcher, keyboard),  # 频道购物 → 美容频道
                 "floor": key_command(beauty_url, server, keyboard),
-                "floor-sandboxed": key_command(beauty_url, server, keyboard)}
+                "floor-sandboxed": key_command(beauty_url, server, keyboard),
+                "floor-default": key_command(beauty_url, server, keyboard)}
     results = {p.name: [] for p in programs}
     breakdowns = {p.name: [] for p in programs}  # per run: {(process, thread name): (ms, runs)}
     failures = 0

@@ -694,7 +694,10 @@ class Browser:
         """Waits until the caption equals EXPECTED (a string) or matches it (a
         compiled regular expression, or a callable); returns the caption.
 
-        Follows the window's _NET_WM_NAME with ``xprop -spy``."""
+        Follows the window's _NET_WM_NAME with ``xprop -spy``. That prints the
+        caption before it starts watching for changes, so a change in between
+        would go unseen: whenever the spy has been quiet for a moment, the
+        caption is read once more directly."""
         if isinstance(expected, str):
             test = lambda c: c == expected
         elif hasattr(expected, "fullmatch"):
@@ -710,13 +713,19 @@ class Browser:
                 remaining = deadline - time.monotonic()
                 if remaining <= 0:
                     break
-                ready, _, _ = select.select([spy.stdout], [], [], remaining)
-                if not ready:
-                    break
-                line = spy.stdout.readline()
-                if not line:
-                    break
-                caption = _parse_xprop_string(line.strip())
+                ready, _, _ = select.select([spy.stdout], [], [], min(remaining, 0.5))
+                if ready:
+                    line = spy.stdout.readline()
+                    if not line:
+                        break
+                    caption = _parse_xprop_string(line.strip())
+                else:
+                    try:
+                        caption = self.caption()
+                    except subprocess.CalledProcessError:
+                        break  # the window has gone
+                    if seen and caption == seen[-1]:
+                        continue
                 seen.append(caption)
                 if test(caption):
                     return caption
