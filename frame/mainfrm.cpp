@@ -36,9 +36,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return CFrameWnd::OnCreate(lpCreateStruct);
 }
 
-// The view asks for its first page before the bars are put together: the
-// page's web process starts while the rest of the window is built, and the
-// window shows, captioned 无标题, once all of it is there.
+// The view asks for its first page before the menu bar and the other bars
+// are put together: the page's web process starts while the rest of the
+// window is built, and the window shows, captioned 无标题, once all of it is
+// there.
 void CMainFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
     CFrameWnd::InitialUpdateFrame(pDoc, false);
     if (!m_bBarsCreated) {

@@ -98,9 +98,15 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
         SetActiveView(m_pView.get());
     if (m_pView)
         m_pView->OnInitialUpdate();
+    CompleteWindow();
     if (bMakeVisible)
         ActivateFrame();
     OnUpdateFrameTitle(true);
+}
+
+void CFrameWnd::CompleteWindow() {
+    if (CWindowSystem* pSystem = AfxGetWindowSystem(); pSystem && m_hWnd)
+        pSystem->CompleteFrameWindow(this);
 }
 
 void CFrameWnd::ActivateFrame(int nCmdShow) {
@@ -108,6 +114,7 @@ void CFrameWnd::ActivateFrame(int nCmdShow) {
         CWinApp* pApp = AfxGetApp();
         nCmdShow = pApp ? pApp->m_nCmdShow : SW_SHOWNORMAL;
     }
+    CompleteWindow();
     ShowWindow(nCmdShow);
     if (CWindowSystem* pSystem = AfxGetWindowSystem(); pSystem && m_hWnd)
         pSystem->BringWindowToTop(m_hWnd);

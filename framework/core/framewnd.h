@@ -99,6 +99,8 @@ private:
     friend struct CFrameWndPeer;
     // Puts the view's widget into the client area.
     void AttachClientWidget(CView* pView);
+    // Adds the menu bar once the view has asked for its first page.
+    void CompleteWindow();
     // Shows what the message pane's sources make of it now.
     void UpdateMessagePane();
     CMessagePane m_messagePane;

@@ -30,9 +30,14 @@ public:
     // frame's OnNcDestroy follows once the window has gone.
     virtual void DestroyWindow(HWND hWnd) = 0;
 
-    // Makes the frame's top-level window (its m_hWnd) with the menu bar,
-    // accelerators and icon of resource nIDResource; false on failure.
+    // Makes the frame's top-level window (its m_hWnd) with the accelerators
+    // and icon of resource nIDResource; false on failure. Its menu bar
+    // follows in CompleteFrameWindow.
     virtual bool CreateFrameWindow(CFrameWnd* pFrame, const CREATESTRUCT& cs, UINT nIDResource) = 0;
+    // Adds the frame's menu bar, once; called when the view has asked for
+    // its first page, so that the page need not wait for the menus, and
+    // before the frame is first shown.
+    virtual void CompleteFrameWindow(CFrameWnd* pFrame) = 0;
     // Puts the view's widget into the frame's client area.
     virtual void AttachClientWindow(CFrameWnd* pFrame, CView* pView) = 0;
     // Puts a control bar's widget in the frame's dock at the edge its style

@@ -66,10 +66,7 @@ bool CFrameWndPeer::Create(CFrameWnd* pFrame, const CREATESTRUCT& cs, UINT nIDRe
     peer.pBox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window), peer.pBox);
     const CResourceModule& res = AfxGetResourceHandle();
-    if (const CMenuResource* pMenu = res.FindMenu(nIDResource)) {
-        peer.pMenuBar = AfxBuildMenuBar(*pMenu, pFrame);
-        gtk_box_pack_start(GTK_BOX(peer.pBox), peer.pMenuBar, FALSE, FALSE, 0);
-    }
+    peer.pMenu = res.FindMenu(nIDResource);
     peer.pTopDock = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_start(GTK_BOX(peer.pBox), peer.pTopDock, FALSE, FALSE, 0);
     peer.pBottomDock = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -83,6 +80,21 @@ bool CFrameWndPeer::Create(CFrameWnd* pFrame, const CREATESTRUCT& cs, UINT nIDRe
     g_signal_connect(widget, "key-press-event", G_CALLBACK(CFrameWndPeer::OnKeyPress), &peer);
     gtk_widget_show_all(peer.pBox);
     return true;
+}
+
+void CGtkWindowSystem::CompleteFrameWindow(CFrameWnd* pFrame) {
+    if (CFrameWndPeer* pPeer = CFrameWndPeer::Of(pFrame))
+        pPeer->BuildMenuBar();
+}
+
+void CFrameWndPeer::BuildMenuBar() {
+    if (!pMenu || !pBox)
+        return;
+    pMenuBar = AfxBuildMenuBar(*pMenu, pFrame);
+    pMenu = nullptr;
+    gtk_box_pack_start(GTK_BOX(pBox), pMenuBar, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(pBox), pMenuBar, 0);
+    gtk_widget_show_all(pMenuBar);
 }
 
 void CGtkWindowSystem::AttachClientWindow(CFrameWnd* pFrame, CView* pView) {

@@ -12,6 +12,7 @@ struct CFrameWndPeer : CWndPeer {
     CFrameWnd* pFrame;
     GtkWidget* pBox = nullptr; // menu bar, top dock, client, bottom dock
     GtkWidget* pMenuBar = nullptr;
+    const CMenuResource* pMenu = nullptr; // the menu bar's, until it is built
     GtkWidget* pTopDock = nullptr;
     GtkWidget* pBottomDock = nullptr;
     const CAccelResource* pAccel = nullptr;
@@ -20,6 +21,9 @@ struct CFrameWndPeer : CWndPeer {
     static CFrameWndPeer* Of(CFrameWnd* pFrame);
     // Makes the frame's window and its peer.
     static bool Create(CFrameWnd* pFrame, const CREATESTRUCT& cs, UINT nIDResource);
+
+    // Builds the menu bar, the first time.
+    void BuildMenuBar();
 
     // The dock a bar with this style belongs in.
     GtkWidget* DockFor(uint32_t dwBarStyle) const;

@@ -15,6 +15,7 @@ public:
     void DestroyWindow(HWND hWnd) override;
 
     bool CreateFrameWindow(CFrameWnd* pFrame, const CREATESTRUCT& cs, UINT nIDResource) override;
+    void CompleteFrameWindow(CFrameWnd* pFrame) override;
     void AttachClientWindow(CFrameWnd* pFrame, CView* pView) override;
     void DockControlBar(CFrameWnd* pFrame, HWND hBar, uint32_t dwBarStyle, bool bVisible) override;
     bool IsKeyLocked(UINT nIndicatorID) override;
