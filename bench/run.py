@@ -1023,10 +1023,10 @@ def main():
     compositor = Compositor() if opts.compositor else None
     watcher = WindowWatcher()
     keyboard = Keyboard()
-    commands = {"trelvane": menu_command(3, 1, beauty_url, server, watcher, keyboard),  # 频道购物 → 美容频道
-                "floor": key_command(beauty_url, server, keyboard),
-                "floor-sandboxed": key_command(beauty_url, server, keyboard),
-                "floor-default": key_command(beauty_url, server, keyboard)}
+    # The floors load the command's address on Return.
+    commands = {p.name: key_command(beauty_url, server, keyboard)
+                for p in programs if p.name.startswith("floor")}
+    commands["trelvane"] = menu_command(3, 1, beauty_url, server, watcher, keyboard)  # 频道购物 → 美容频道
     results = {p.name: [] for p in programs}
     breakdowns = {p.name: [] for p in programs}  # per run: {(process, thread name): (ms, runs)}
     failures = 0

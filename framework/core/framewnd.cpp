@@ -114,7 +114,6 @@ void CFrameWnd::ActivateFrame(int nCmdShow) {
         CWinApp* pApp = AfxGetApp();
         nCmdShow = pApp ? pApp->m_nCmdShow : SW_SHOWNORMAL;
     }
-    CompleteWindow();
     ShowWindow(nCmdShow);
     if (CWindowSystem* pSystem = AfxGetWindowSystem(); pSystem && m_hWnd)
         pSystem->BringWindowToTop(m_hWnd);

@@ -34,9 +34,9 @@ public:
     // and icon of resource nIDResource; false on failure. Its menu bar
     // follows in CompleteFrameWindow.
     virtual bool CreateFrameWindow(CFrameWnd* pFrame, const CREATESTRUCT& cs, UINT nIDResource) = 0;
-    // Adds the frame's menu bar, once; called when the view has asked for
-    // its first page, so that the page need not wait for the menus, and
-    // before the frame is first shown.
+    // Adds the frame's menu bar, once; called from InitialUpdateFrame, when
+    // the view has asked for its first page (so that the page need not wait
+    // for the menus) and before the frame is shown.
     virtual void CompleteFrameWindow(CFrameWnd* pFrame) = 0;
     // Puts the view's widget into the frame's client area.
     virtual void AttachClientWindow(CFrameWnd* pFrame, CView* pView) = 0;

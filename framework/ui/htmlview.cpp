@@ -3,16 +3,13 @@
 #include "../core/afxres.h"
 #include "../core/framewnd.h"
 #include "documentcompletion.h"
-#include "downloads.h"
 #include "editstate.h"
-#include "findbar.h"
-#include "gobjectptr.h"
 #include "linkpolicy.h"
 #include "loadfaults.h"
 #include "loadprogress.h"
+#include "pagefeatures.h"
 #include "webcontext.h"
 #include "widget.h"
-#include "zoom.h"
 
 #include <webkit2/webkit2.h>
 
@@ -98,11 +95,8 @@ BOOL CHtmlView::CreateWidget() {
     g_signal_connect(widget, "decide-policy", G_CALLBACK(OnPageDecidePolicy), this);
     AfxWarnIfSandboxUnavailable();
     peer.editState.Attach(peer.pWebView);
-    AfxApplyZoomLevel(peer.pWebView);
-    AfxEnableZoomKeys(peer.pWebView);
-    AfxEnableFindBar(peer.pWebView);
+    AfxEnablePageFeatures(peer.pWebView);
     AfxShowLoadProgress(peer.pWebView, [this] { return GetParentFrame(); });
-    AfxDownloadUnshowableResponses(peer.pWebView);
     return TRUE;
 }
 
@@ -178,12 +172,8 @@ void CHtmlView::OnUpdateEditCommand(CCmdUI* pCmdUI) {
 }
 
 void CHtmlView::OnFilePrint() {
-    if (!m_pPeer->pWebView || !webkit_web_view_get_uri(m_pPeer->pWebView))
-        return;
-    auto operation = AfxAdopt(webkit_print_operation_new(m_pPeer->pWebView));
-    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(m_pPeer->pWebView));
-    webkit_print_operation_run_dialog(operation.get(),
-                                      GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
+    if (m_pPeer->pWebView)
+        AfxPrintPage(m_pPeer->pWebView);
 }
 
 void CHtmlView::OnDraw(CDC* pDC) {

@@ -5,13 +5,11 @@
 #include "../core/framewnd.h"
 #include "../core/resources.h"
 #include "../core/winapp.h"
-#include "downloads.h"
-#include "findbar.h"
 #include "gobjectptr.h"
 #include "linkpolicy.h"
+#include "pagefeatures.h"
 #include "webcontext.h"
 #include "widget.h"
-#include "zoom.h"
 
 #include <gdk/gdkkeysyms.h>
 
@@ -78,10 +76,7 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
 
     m_loadFaults.Attach(m_pWebView);
     // Zoom, find and downloads work here as in the main window.
-    AfxApplyZoomLevel(m_pWebView);
-    AfxEnableZoomKeys(m_pWebView);
-    AfxEnableFindBar(m_pWebView);
-    AfxDownloadUnshowableResponses(m_pWebView);
+    AfxEnablePageFeatures(m_pWebView);
     g_signal_connect(m_pWebView, "ready-to-show", G_CALLBACK(OnReadyToShow), this);
     g_signal_connect(m_pWebView, "close", G_CALLBACK(OnClose), this);
     g_signal_connect(m_pWebView, "notify::title", G_CALLBACK(OnTitleChanged), this);
@@ -111,13 +106,6 @@ void CPopupWindow::SetCaption(std::string_view pageName) {
 void CPopupWindow::ShowStatus(const std::string& text) {
     gtk_label_set_text(GTK_LABEL(m_pStatus),
                        text.empty() ? AfxLoadString(AFX_IDS_IDLEMESSAGE).c_str() : text.c_str());
-}
-
-void CPopupWindow::Print() {
-    if (!webkit_web_view_get_uri(m_pWebView))
-        return;
-    auto operation = AfxAdopt(webkit_print_operation_new(m_pWebView));
-    webkit_print_operation_run_dialog(operation.get(), GTK_WINDOW(m_pWindow));
 }
 
 // The page is ready: the window appears where and as large as its script
@@ -225,7 +213,7 @@ gboolean CPopupWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self)
         return TRUE;
     }
     if (modifiers == GDK_CONTROL_MASK && key == GDK_KEY_p) {
-        pThis->Print();
+        AfxPrintPage(pThis->m_pWebView);
         return TRUE;
     }
     return FALSE;

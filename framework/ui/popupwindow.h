@@ -31,7 +31,6 @@ private:
 
     void SetCaption(std::string_view pageName);
     void ShowStatus(const std::string& text);
-    void Print();
 
     static void OnReadyToShow(WebKitWebView*, gpointer self);
     static void OnClose(WebKitWebView*, gpointer self);
