@@ -8,3 +8,5 @@
 
 // Writes one diagnostic line through the format "%s".
 #define TRACE0(text) g_log(AFX_LOG_DOMAIN, G_LOG_LEVEL_DEBUG, "%s", text)
+// Writes one diagnostic line through a printf format.
+#define TRACE(...) g_log(AFX_LOG_DOMAIN, G_LOG_LEVEL_DEBUG, __VA_ARGS__)

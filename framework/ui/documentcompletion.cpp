@@ -1,5 +1,6 @@
 #include "documentcompletion.h"
 
+#include "../core/trace.h"
 #include "idle.h"
 #include "loadfaults.h"
 #include "pagetexts.h"
@@ -30,6 +31,9 @@ void CDocumentCompletion::Attach(WebKitWebView* pWebView, const CLoadFaults& fau
 void CDocumentCompletion::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent,
                                         gpointer self) {
     auto* pThis = static_cast<CDocumentCompletion*>(self);
+    TRACE("load event %d, load %u%s%s", loadEvent, pThis->m_pFaults->GetLoadGeneration(),
+          pThis->m_pFaults->IsCurrentLoadReplaced() ? ", replaced" : "",
+          webkit_web_view_is_loading(webView) ? ", view loading" : "");
     if (loadEvent == WEBKIT_LOAD_STARTED)
         pThis->m_bFinishPending = false;
     if (loadEvent != WEBKIT_LOAD_FINISHED)
@@ -78,8 +82,11 @@ void CDocumentCompletion::OnTitleRead(GObject* source, GAsyncResult* result, gpo
     // Any other failure (the page's process changed under the script, say)
     // still completes the document, with the name the engine knows.
     CDocumentCompletion* pThis = request->pOwner;
-    if (request->nGeneration != pThis->m_pFaults->GetLoadGeneration())
+    if (request->nGeneration != pThis->m_pFaults->GetLoadGeneration()) {
+        TRACE("title of load %u dropped: load %u has begun", request->nGeneration,
+              pThis->m_pFaults->GetLoadGeneration());
         return; // a newer load has begun
+    }
     std::string title;
     if (value && jsc_value_is_string(value.get())) {
         CGCharPtr s(jsc_value_to_string(value.get()));
@@ -87,6 +94,8 @@ void CDocumentCompletion::OnTitleRead(GObject* source, GAsyncResult* result, gpo
     } else if (const char* t = webkit_web_view_get_title(WEBKIT_WEB_VIEW(source))) {
         title = t;
     }
+    TRACE("load %u complete: %s, title \"%s\"%s", request->nGeneration, request->strUrl.c_str(),
+          title.c_str(), error ? " (the script failed)" : "");
     pThis->m_strLocationName = title.empty() ? request->strUrl : title;
     AfxScheduleIdleUpdate();
     pThis->m_onComplete(request->strUrl);

@@ -2,6 +2,8 @@
 
 #include "errorpages.h"
 
+#include "../core/trace.h"
+
 #include <string>
 
 void CLoadFaults::Attach(WebKitWebView* pWebView) {
@@ -15,6 +17,7 @@ void CLoadFaults::Attach(WebKitWebView* pWebView) {
 
 void CLoadFaults::ReplaceFailedLoad(const std::string& page, const char* uri) {
     m_nReplacedGeneration = m_nLoadGeneration;
+    TRACE("load %u failed (%s): our page in its place", m_nLoadGeneration, uri ? uri : "");
     webkit_web_view_load_alternate_html(m_webView.Get(), page.c_str(), uri, nullptr);
 }
 

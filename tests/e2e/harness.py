@@ -471,6 +471,9 @@ class Browser:
             env.pop(key, None)
         for key in ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"):
             env[key] = self.proxy.address
+        # The program's debug trace (loads and their documents) goes to the
+        # log, which a failing test prints.
+        env["G_MESSAGES_DEBUG"] = "Trelvane"
         env.update(self.extra_env)
         self._log = tempfile.NamedTemporaryFile(prefix="trelvane-", suffix=".log",
                                                 dir=Settings.artifacts, delete=False)
