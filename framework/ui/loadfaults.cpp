@@ -33,9 +33,15 @@ gboolean CLoadFaults::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* 
     // Replaced already (an untrusted certificate, say).
     if (pThis->IsCurrentLoadReplaced())
         return TRUE;
-    // A load given up for another one, or handed elsewhere, is no failure.
+    TRACE("load %u failed: %s %d, %s", pThis->m_nLoadGeneration,
+          error ? g_quark_to_string(error->domain) : "", error ? error->code : 0,
+          error ? error->message : "");
+    // A load given up for another one (or stopped), or handed elsewhere, is
+    // no failure. Any other is, as the engine itself has it, a connection
+    // the network cut short among them: the engine sometimes ends the
+    // handshake of a certificate it refused that way, without naming the
+    // certificate, and the page then says the address could not be opened.
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
         g_error_matches(error, WEBKIT_POLICY_ERROR,
                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
         g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))

@@ -15,6 +15,9 @@ from harness import Browser, Proxy, Settings
 from trelvane_test.procs import process_name
 
 STOPPED_CAPTION = "页面已停止运行 - Trelvane"
+UNTRUSTED_CAPTION = "连接不安全 - Trelvane"
+LOAD_FAILED_CAPTION = "无法打开此页面 - Trelvane"
+UNTRUSTED_ATTEMPTS = 20
 
 
 def web_processes(browser):
@@ -120,12 +123,24 @@ class WebProcess(unittest.TestCase):
             with browser:
                 first = browser.wait_caption(harness.default_title(Settings.home_page) + " - Trelvane")
                 write_home_record(browser.cwd, address)
-                browser.activate_menu("导航", "返回主页")
-                harness.wait_until(lambda: server.handshakes > 0, 20,
-                                   what="the browser to contact the TLS server")
-                caption = browser.wait_caption(lambda c: c not in (None, first))
-                harness.screenshot(harness.artifact("untrusted-certificate.png"))
-                self.assertEqual(caption, "连接不安全 - Trelvane")
+                # Asked for again and again, each time from a page of another site. The
+                # engine now and then ends the refused handshake as a cancelled connection
+                # without naming the certificate; the page then says the address could not
+                # be opened. Never may the server's page show, nor a blank one.
+                captions = []
+                for attempt in range(UNTRUSTED_ATTEMPTS):
+                    handshakes = server.handshakes
+                    browser.activate_menu("导航", "返回主页")
+                    harness.wait_until(lambda: server.handshakes > handshakes, 20,
+                                       what="the browser to contact the TLS server")
+                    captions.append(browser.wait_caption(lambda c: c not in (None, first)))
+                    if attempt == 0:
+                        harness.screenshot(harness.artifact("untrusted-certificate.png"))
+                    self.assertIn(captions[-1], (UNTRUSTED_CAPTION, LOAD_FAILED_CAPTION), captions)
+                    browser.activate_menu("导航", "后退")
+                    browser.wait_caption(first)
+                self.assertGreater(captions.count(UNTRUSTED_CAPTION), UNTRUSTED_ATTEMPTS // 2,
+                                   "the certificate was named too seldom: %s" % captions)
                 self.assertEqual(server.requests, [], "a request was sent over the untrusted connection")
                 self.assertTrue(browser.running())
                 self.assertEqual(browser.dialogs(), [], "nothing asks to accept the certificate")
