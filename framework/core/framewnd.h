@@ -86,8 +86,9 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
-    // Makes the top-level window, its menu bar and accelerators through the
-    // window system (none without one); false on failure.
+    // Makes the top-level window and its accelerators through the window
+    // system (none without one); false on failure. The menu bar follows in
+    // InitialUpdateFrame.
     virtual BOOL CreateFrameWidget(const CREATESTRUCT& cs, UINT nIDResource);
     virtual void OnNcDestroy();
 

@@ -66,7 +66,6 @@ bool CFrameWndPeer::Create(CFrameWnd* pFrame, const CREATESTRUCT& cs, UINT nIDRe
     peer.pBox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window), peer.pBox);
     const CResourceModule& res = AfxGetResourceHandle();
-    peer.pMenu = res.FindMenu(nIDResource);
     peer.pTopDock = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_start(GTK_BOX(peer.pBox), peer.pTopDock, FALSE, FALSE, 0);
     peer.pBottomDock = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -88,10 +87,12 @@ void CGtkWindowSystem::CompleteFrameWindow(CFrameWnd* pFrame) {
 }
 
 void CFrameWndPeer::BuildMenuBar() {
-    if (!pMenu || !pBox)
+    if (pMenuBar || !pBox)
+        return;
+    const CMenuResource* pMenu = AfxGetResourceHandle().FindMenu(pFrame->m_nIDHelp);
+    if (!pMenu)
         return;
     pMenuBar = AfxBuildMenuBar(*pMenu, pFrame);
-    pMenu = nullptr;
     gtk_box_pack_start(GTK_BOX(pBox), pMenuBar, FALSE, FALSE, 0);
     gtk_box_reorder_child(GTK_BOX(pBox), pMenuBar, 0);
     gtk_widget_show_all(pMenuBar);

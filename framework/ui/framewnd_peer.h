@@ -12,7 +12,6 @@ struct CFrameWndPeer : CWndPeer {
     CFrameWnd* pFrame;
     GtkWidget* pBox = nullptr; // menu bar, top dock, client, bottom dock
     GtkWidget* pMenuBar = nullptr;
-    const CMenuResource* pMenu = nullptr; // the menu bar's, until it is built
     GtkWidget* pTopDock = nullptr;
     GtkWidget* pBottomDock = nullptr;
     const CAccelResource* pAccel = nullptr;

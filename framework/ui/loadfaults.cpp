@@ -17,7 +17,7 @@ void CLoadFaults::Attach(WebKitWebView* pWebView) {
 
 void CLoadFaults::ReplaceFailedLoad(const std::string& page, const char* uri) {
     m_nReplacedGeneration = m_nLoadGeneration;
-    TRACE("load %u failed (%s): our page in its place", m_nLoadGeneration, uri ? uri : "");
+    TRACE("load %u: our page in place of %s", m_nLoadGeneration, uri ? uri : "");
     webkit_web_view_load_alternate_html(m_webView.Get(), page.c_str(), uri, nullptr);
 }
 
@@ -37,10 +37,11 @@ gboolean CLoadFaults::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* 
           error ? g_quark_to_string(error->domain) : "", error ? error->code : 0,
           error ? error->message : "");
     // A load given up for another one (or stopped), or handed elsewhere, is
-    // no failure. Any other is, as the engine itself has it, a connection
-    // the network cut short among them: the engine sometimes ends the
-    // handshake of a certificate it refused that way, without naming the
-    // certificate, and the page then says the address could not be opened.
+    // no failure. Any other error is one, as the engine itself counts them,
+    // a connection the network cut short included: the engine sometimes
+    // ends the handshake of a certificate it refused that way, without
+    // naming the certificate, and the page then says the address could not
+    // be opened.
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
         g_error_matches(error, WEBKIT_POLICY_ERROR,
                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
