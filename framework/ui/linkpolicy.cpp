@@ -2,6 +2,8 @@
 
 #include "../core/address.h"
 #include "../core/gptr.h"
+#include "enginestart.h"
+#include "gobjectptr.h"
 #include "popupwindow.h"
 
 namespace {
@@ -29,8 +31,10 @@ void SendToMailHandler(const char* uri, bool bUserGesture, const CStatusReport& 
         Refuse(uri, report);
         return;
     }
+    CGObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
+    AfxRestoreUserEnvironment(context.get());
     CGErrorPtr error;
-    if (!g_app_info_launch_default_for_uri(uri, nullptr, CGErrorOut(error))) {
+    if (!g_app_info_launch_default_for_uri(uri, context.get(), CGErrorOut(error))) {
         g_debug("no mail program for %s: %s", uri, error ? error->message : "");
         report("没有可以打开此邮件地址的程序：" + Shortened(uri));
     }

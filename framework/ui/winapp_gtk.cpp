@@ -4,6 +4,7 @@
 #include "../core/resources.h"
 #include "../core/winapp.h"
 #include "downloads.h"
+#include "enginestart.h"
 #include "gobjectptr.h"
 #include "idle.h"
 #include "messagebox_gtk.h"
@@ -71,6 +72,7 @@ int AfxWinMain(int argc, char** argv) {
         fputs(pApp->GetInfoText(request).c_str(), stdout);
         return 0;
     }
+    AfxPrepareEngineForDesktop();
     gtk_init(&argc, &argv);
     static CGtkWindowSystem s_windowSystem;
     AfxSetWindowSystem(&s_windowSystem);

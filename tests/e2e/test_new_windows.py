@@ -19,9 +19,10 @@ MAIL = "mailto:service@shop.trelvane.test"
 
 
 class DesktopHandlers:
-    """Makes one program, which writes each address it is given to a file, the
-    desktop's handler for web and mail addresses, for files, and for the
-    trelvane-test scheme (in the sandbox's own XDG directories)."""
+    """Makes one program, which writes each address it is given to a file (and
+    the web engine's settings in its environment to another), the desktop's
+    handler for web and mail addresses, for files, and for the trelvane-test
+    scheme (in the sandbox's own XDG directories)."""
 
     SCHEMES = ("http", "https", "mailto", "trelvane-test", "file")
     TYPES = ["x-scheme-handler/%s" % s for s in SCHEMES] + ["text/html", "text/plain",
@@ -30,9 +31,11 @@ class DesktopHandlers:
     def __init__(self):
         self.dir = tempfile.mkdtemp(prefix="trelvane-handler-")
         self.log = os.path.join(self.dir, "started.txt")
+        self.env_log = os.path.join(self.dir, "environment.txt")
         script = os.path.join(self.dir, "handler")
         with open(script, "w") as f:
-            f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\n" % self.log)
+            f.write("#!/bin/sh\nenv | grep '^WEBKIT_' >> '%s'\n" % self.env_log)
+            f.write("for a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\n" % self.log)
         os.chmod(script, 0o755)
         apps = os.path.join(os.environ["XDG_DATA_HOME"], "applications")
         os.makedirs(apps, exist_ok=True)
@@ -45,8 +48,16 @@ class DesktopHandlers:
 
     def started(self):
         """The addresses handed to the desktop so far."""
+        return self._lines(self.log)
+
+    def engine_settings(self):
+        """The web engine's settings (WEBKIT_*) the started programs had."""
+        return self._lines(self.env_log)
+
+    @staticmethod
+    def _lines(path):
         try:
-            with open(self.log) as f:
+            with open(path) as f:
                 return f.read().splitlines()
         except FileNotFoundError:
             return []
@@ -230,6 +241,9 @@ class NewWindows(unittest.TestCase):
         self.click_link(browser, "写信")
         harness.wait_until(lambda: self.handlers.started(), 20, what="the mail program to start")
         self.assertEqual(self.handlers.started(), [MAIL])
+        self.assertEqual(self.handlers.engine_settings(), [],
+                         "the mail program gets the user's environment, not what Trelvane "
+                         "set for its own web engine")
         self.assertEqual(browser.popups(), [])
         self.assertEqual(browser.caption(), "首页 - Trelvane")
 

@@ -1,0 +1,53 @@
+#include "directpainting.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr char kRenderNodePrefix[] = "renderD";
+
+// The number of a render node's name, or -1 for any other name.
+long RenderNodeNumber(const std::string& strName) {
+    const std::string prefix(kRenderNodePrefix);
+    if (strName.size() <= prefix.size() || strName.compare(0, prefix.size(), prefix) != 0 ||
+        strName.size() > prefix.size() + 6)
+        return -1;
+    const std::string digits = strName.substr(prefix.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    return std::stol(digits);
+}
+
+} // namespace
+
+std::vector<CEngineSetting>
+AfxDirectPaintingSettings(const std::function<const char*(const char*)>& getEnv,
+                          const std::vector<std::string>& renderNodes) {
+    for (const char* name : {"WEBKIT_DISABLE_DMABUF_RENDERER", "WEBKIT_WEB_RENDER_DEVICE_FILE",
+                             "WEBKIT_FORCE_COMPOSITING_MODE"}) {
+        if (getEnv(name))
+            return {};
+    }
+    const std::string strNode = renderNodes.empty()
+                                    ? std::string("/dev/dri/") + kRenderNodePrefix + "128"
+                                    : renderNodes.front();
+    return {{"WEBKIT_DISABLE_DMABUF_RENDERER", "1"}, {"WEBKIT_WEB_RENDER_DEVICE_FILE", strNode}};
+}
+
+std::vector<std::string> AfxListRenderNodes(const std::string& strDir) {
+    std::vector<std::pair<long, std::string>> nodes;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(strDir, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string strName = it->path().filename().string();
+        if (const long number = RenderNodeNumber(strName); number >= 0)
+            nodes.emplace_back(number, it->path().string());
+    }
+    std::sort(nodes.begin(), nodes.end());
+    std::vector<std::string> names;
+    for (auto& node : nodes)
+        names.push_back(std::move(node.second));
+    return names;
+}
