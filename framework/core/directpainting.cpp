@@ -7,6 +7,8 @@
 namespace {
 
 constexpr char kRenderNodePrefix[] = "renderD";
+constexpr char kDisableGpuBuffers[] = "WEBKIT_DISABLE_DMABUF_RENDERER";
+constexpr char kRenderNode[] = "WEBKIT_WEB_RENDER_DEVICE_FILE";
 
 // The number of a render node's name, or -1 for any other name.
 long RenderNodeNumber(const std::string& strName) {
@@ -25,15 +27,14 @@ long RenderNodeNumber(const std::string& strName) {
 std::vector<CEngineSetting>
 AfxDirectPaintingSettings(const std::function<const char*(const char*)>& getEnv,
                           const std::vector<std::string>& renderNodes) {
-    for (const char* name : {"WEBKIT_DISABLE_DMABUF_RENDERER", "WEBKIT_WEB_RENDER_DEVICE_FILE",
-                             "WEBKIT_FORCE_COMPOSITING_MODE"}) {
+    for (const char* name : {kDisableGpuBuffers, kRenderNode, "WEBKIT_FORCE_COMPOSITING_MODE"}) {
         if (getEnv(name))
             return {};
     }
     const std::string strNode = renderNodes.empty()
-                                    ? std::string("/dev/dri/") + kRenderNodePrefix + "128"
+                                    ? std::string(kRenderNodeDir) + "/" + kRenderNodePrefix + "128"
                                     : renderNodes.front();
-    return {{"WEBKIT_DISABLE_DMABUF_RENDERER", "1"}, {"WEBKIT_WEB_RENDER_DEVICE_FILE", strNode}};
+    return {{kDisableGpuBuffers, "1"}, {kRenderNode, strNode}};
 }
 
 std::vector<std::string> AfxListRenderNodes(const std::string& strDir) {

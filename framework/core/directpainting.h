@@ -30,6 +30,9 @@ std::vector<CEngineSetting>
 AfxDirectPaintingSettings(const std::function<const char*(const char*)>& getEnv,
                           const std::vector<std::string>& renderNodes);
 
+// Where the kernel puts the GPUs' device nodes.
+inline constexpr char kRenderNodeDir[] = "/dev/dri";
+
 // The GPU render nodes in DIR ("renderD128", ...), as full names, in the
 // order of their numbers; none when DIR cannot be read.
-std::vector<std::string> AfxListRenderNodes(const std::string& strDir = "/dev/dri");
+std::vector<std::string> AfxListRenderNodes(const std::string& strDir = kRenderNodeDir);

@@ -3,7 +3,6 @@ manager, with no GL driver started in the user interface for it; with the
 GPU where a compositing manager runs. Either way the page shows whole: text,
 a WebGL canvas and a 2D canvas."""
 
-import ctypes
 import os
 import shutil
 import subprocess
@@ -45,31 +44,15 @@ class Compositor:
         self.process = subprocess.Popen(["xcompmgr"], stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # It owns the screen's _NET_WM_CM_S0 selection once it composites.
-        harness.wait_until(lambda: self.process.poll() is None and _selection_owned(), 10,
-                           what="xcompmgr to take over the screen")
+        harness.wait_until(
+            lambda: self.process.poll() is None and harness.compositing_manager_running(), 10,
+            what="xcompmgr to take over the screen")
         return self
 
     def __exit__(self, *exc):
         self.process.terminate()
         self.process.wait()
         return False
-
-
-def _selection_owned():
-    """Whether a compositing manager owns the screen's selection."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XGetSelectionOwner.restype = ctypes.c_ulong
-    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    try:
-        return x11.XGetSelectionOwner(display, x11.XInternAtom(display, b"_NET_WM_CM_S0", 0)) != 0
-    finally:
-        x11.XCloseDisplay(display)
 
 
 def colour_counts(png):
@@ -114,7 +97,7 @@ class Painting(unittest.TestCase):
         self.assertEqual(counts.get(CANVAS_GREEN), 160 * 120, "the 2D canvas on screen")
 
     def test_painted_directly_without_a_compositing_manager(self):
-        self.assertFalse(_selection_owned(), "the sandbox's screen has no compositing manager")
+        self.assertFalse(harness.compositing_manager_running(), "the sandbox's screen has no compositing manager")
         counts, libraries = self.show_page("painted-directly.png")
         self.assert_canvases_whole(counts)
         self.assertFalse([l for l in libraries if l.startswith(EGL_DRIVER)],
