@@ -48,7 +48,7 @@ class DocumentArgument(unittest.TestCase):
                         Browser(proxy, args=[argument], cwd=cwd) as browser:
                     box = browser.wait_dialog()
                     texts = browser.dialog_texts(box)
-                    self.assertTrue(expected(texts), texts)
+                    self.assertTrue(expected(texts), [t[:300] for t in texts])
                     self.assertEqual(browser.dialog_icons(box), ["警告"])
                     x, y, w, h = harness.extents(box)
                     self.assertLessEqual(w, width, "the box is no wider than the screen")
