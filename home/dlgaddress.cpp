@@ -1,5 +1,6 @@
 #include "dlgaddress.h"
 
+#include "framework/core/address.h"
 #include "framework/core/messagebox.h"
 #include "homerecord.h"
 #include "res/resource.h"
@@ -20,6 +21,12 @@ void CDlgAddress::DoDataExchange(CDataExchange* pDX) {
 
 void CDlgAddress::OnClickedAddressOk() {
     GetDlgItemText(IDC_ADDRESS_EDIT, m_strAddress);
+    // An address that would run in the page on screen or read local files
+    // is never stored; the dialog stays open for another.
+    if (!AfxIsNavigableHomeAddress(m_strAddress)) {
+        AfxMessageBox(HOME_ADDRESS_REFUSED_TEXT, MB_ICONSTOP);
+        return;
+    }
     try {
         WriteHomeRecord(m_strAddress);
     } catch (const CHomeAddressEncodingError&) {

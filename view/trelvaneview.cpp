@@ -3,6 +3,7 @@
 #include "app/trelvanedoc.h"
 #include "destinations.h"
 #include "framework/core/address.h"
+#include "framework/core/messagebox.h"
 #include "home/homerecord.h"
 #include "res/resource.h"
 #include "trelvane_settings.h"
@@ -66,7 +67,14 @@ void CTrelvaneView::OnNavForward() {
 void CTrelvaneView::OnNavGoHome() {
     // A missing or unreadable record raises a file error before anything
     // changes.
-    m_strHomeAddress = ReadHomeRecord();
+    std::string address = ReadHomeRecord();
+    // A record written by someone else may hold script or a local file:
+    // refused, and the page on screen stays.
+    if (!AfxIsNavigableHomeAddress(address)) {
+        AfxMessageBox(HOME_ADDRESS_REFUSED_TEXT, MB_ICONSTOP);
+        return;
+    }
+    m_strHomeAddress = std::move(address);
     // Typed as people type it ("www.example.com"): loaded over http, while
     // the record keeps what was typed.
     Navigate2(AfxCompleteAddress(m_strHomeAddress), 0);

@@ -51,7 +51,45 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// Whether the page named after "about:" is the empty page, with or without
+// a fragment or query; no other page of the engine's.
+bool IsAboutBlank(std::string_view address, std::string_view scheme) {
+    const std::string_view page = address.substr(scheme.size() + 1);
+    const std::string_view name = page.substr(0, page.find_first_of("?#"));
+    return EqualsNoCase(name, "blank");
+}
+
+// The address as a URL parser sees it: C0 controls and spaces around it
+// removed, tabs and line breaks inside it dropped.
+std::string AsParsed(std::string_view address) {
+    auto isC0OrSpace = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!address.empty() && isC0OrSpace(address.front()))
+        address.remove_prefix(1);
+    while (!address.empty() && isC0OrSpace(address.back()))
+        address.remove_suffix(1);
+    std::string parsed;
+    for (char c : address) {
+        if (c != '\t' && c != '\n' && c != '\r')
+            parsed += c;
+    }
+    return parsed;
+}
+
 } // namespace
+
+bool AfxIsNavigableHomeAddress(std::string_view address) {
+    auto allowed = [](std::string_view parsed, std::string_view scheme) {
+        return scheme.empty() || EqualsNoCase(scheme, "http") || EqualsNoCase(scheme, "https") ||
+               (EqualsNoCase(scheme, "about") && IsAboutBlank(parsed, scheme));
+    };
+    // What the user meant: read as typed, where "host:port" is a host.
+    const std::string meant = AsParsed(address);
+    if (!allowed(meant, SchemeOf(meant, true)))
+        return false;
+    // What the engine is given: the completed address, read as a URL.
+    const std::string loaded = AsParsed(AfxCompleteAddress(address));
+    return allowed(loaded, SchemeOf(loaded));
+}
 
 bool AfxAddressHasScheme(std::string_view address) {
     return !SchemeOf(address, true).empty();
@@ -74,14 +112,9 @@ CWindowRequestTarget AfxClassifyWindowRequest(std::string_view address) {
     const std::string_view scheme = SchemeOf(address);
     if (EqualsNoCase(scheme, "http") || EqualsNoCase(scheme, "https"))
         return CWindowRequestTarget::Popup;
-    if (EqualsNoCase(scheme, "about")) {
-        // about:blank, with or without a fragment or query; no other page
-        // of the engine's.
-        const std::string_view page = address.substr(scheme.size() + 1);
-        const std::string_view name = page.substr(0, page.find_first_of("?#"));
-        return EqualsNoCase(name, "blank") ? CWindowRequestTarget::Popup
-                                           : CWindowRequestTarget::Refused;
-    }
+    if (EqualsNoCase(scheme, "about"))
+        return IsAboutBlank(address, scheme) ? CWindowRequestTarget::Popup
+                                             : CWindowRequestTarget::Refused;
     if (EqualsNoCase(scheme, "mailto"))
         return CWindowRequestTarget::MailHandler;
     return CWindowRequestTarget::Refused;

@@ -16,6 +16,14 @@ bool AfxAddressHasScheme(std::string_view address);
 // empty one, is returned as it is.
 std::string AfxCompleteAddress(std::string_view address);
 
+// Whether an address the program navigates to by itself (the home page)
+// may be loaded: http, https, about:blank, or an address without a scheme,
+// which is loaded over http. Read as the engine reads it: spaces and
+// control characters around it and tabs and line breaks inside it do not
+// count, and case does not matter. "host:port" is a host. An empty address
+// is allowed; anything else ("javascript:", "data:", "file:") is not.
+bool AfxIsNavigableHomeAddress(std::string_view address);
+
 // What a page's request for a new window may lead to.
 enum class CWindowRequestTarget {
     Popup,       // a window of the browser's own (http, https, about:blank)

@@ -59,3 +59,5 @@ inline constexpr UINT AFX_IDP_FILE_SHARING = 61867;
 inline constexpr UINT AFX_IDP_FILE_LOCKING = 61868;
 inline constexpr UINT AFX_IDP_FILE_DISKFULL = 61869;
 inline constexpr UINT AFX_IDP_FILE_EOF = 61870;
+inline constexpr UINT AFX_IDP_FILE_NOT_REGULAR = 61871;
+inline constexpr UINT AFX_IDP_FILE_DEVICE = 61872;

@@ -29,6 +29,8 @@ constexpr CStringResource kStandardStrings[] = {
     {AFX_IDP_FILE_LOCKING, "在存取 %1 时发生锁违例。"},
     {AFX_IDP_FILE_DISKFULL, "在存取 %1 时磁盘已满。"},
     {AFX_IDP_FILE_EOF, "试图越过其尾端对 %1 进行读写。"},
+    {AFX_IDP_FILE_NOT_REGULAR, "%1 不是普通文件（是管道或套接字），无法作为文件读写。"},
+    {AFX_IDP_FILE_DEVICE, "%1 是设备，不是普通文件，无法作为文件读写。"},
 };
 
 } // namespace

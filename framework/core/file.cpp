@@ -47,21 +47,45 @@ bool CFile::Open(std::string_view fileName, UINT nOpenFlags, CFileException* pEr
             flags |= O_TRUNC;
     }
     const std::string name(fileName);
-    const int fd = ::open(name.c_str(), flags, 0666);
+    // Opened without waiting: a pipe with no writer or a device would block
+    // the open itself. Only a regular file is kept; it is then read and
+    // written in the ordinary blocking way.
+    const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) {
         const int err = errno;
+        int cause = CreateErrorCause(flags, err);
+        // A device or pipe that refuses to open is named as what it is.
+        struct stat st {};
+        if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            cause = CFileException::FileTypeToException(st.st_mode);
         if (pError)
-            *pError = CFileException(CreateErrorCause(flags, err), err, fileName);
+            *pError = CFileException(cause, err, fileName);
         return false;
     }
     m_hFile.Reset(fd);
-    // Reading a directory is refused up front, as other systems refuse to
-    // open one as a file.
+    // A directory is refused as other systems refuse to open one as a
+    // file; a pipe, socket or device is no document.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
         m_hFile.Reset();
         if (pError)
-            *pError = CFileException(CFileException::accessDenied, EISDIR, fileName);
+            *pError = CFileException(CFileException::OsErrorToException(err), err, fileName);
+        return false;
+    }
+    if (const int cause = CFileException::FileTypeToException(st.st_mode);
+        cause != CFileException::none) {
+        m_hFile.Reset();
+        if (pError)
+            *pError = CFileException(cause, S_ISDIR(st.st_mode) ? EISDIR : 0, fileName);
+        return false;
+    }
+    if (const int fl = ::fcntl(fd, F_GETFL);
+        fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+        const int err = errno;
+        m_hFile.Reset();
+        if (pError)
+            *pError = CFileException(CFileException::OsErrorToException(err), err, fileName);
         return false;
     }
     m_strFileName = AfxFullPath(fileName);
@@ -126,8 +150,27 @@ std::string AfxGetFileTitle(std::string_view path) {
     return std::filesystem::path(path).filename().string();
 }
 
+std::string AfxResolveLinks(std::string_view path) {
+    std::filesystem::path current(AfxFullPath(path));
+    // As many links as the system itself follows in one path.
+    for (int nHops = 0; nHops < 40; ++nHops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current.string();
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+        if (ec)
+            return current.string();
+        // Relative to the link's directory, left for the system to walk
+        // (".." after a linked directory is not what it looks like).
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    CFileException::ThrowOsError(ELOOP, path);
+}
+
 void AfxReplaceFile(std::string_view path, std::string_view bytes) {
-    const std::string fullPath = AfxFullPath(path);
+    // Through a link the file it points to is replaced, and the link stays.
+    const std::string fullPath = AfxResolveLinks(path);
     const std::filesystem::path target(fullPath);
     // Failing to make the new file names the file as given; failing to fill
     // it or put it in place names its full path.
@@ -139,6 +182,10 @@ void AfxReplaceFile(std::string_view path, std::string_view bytes) {
     if (::stat(fullPath.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             failOpen(EISDIR);
+        // A pipe, socket or device stays what it is.
+        if (const int cause = CFileException::FileTypeToException(st.st_mode);
+            cause != CFileException::none)
+            throw CFileException(cause, 0, path);
         if (::access(fullPath.c_str(), W_OK) != 0)
             failOpen(errno);
         mode = st.st_mode & 07777;

@@ -55,9 +55,16 @@ std::string AfxFullPath(std::string_view path);
 // The name under which a file is shown: its last component.
 std::string AfxGetFileTitle(std::string_view path);
 
+// The full path of the file that path names once its links are followed
+// (the last component only, as often as it is a link; a link to nothing
+// gives the path it points to). Throws CFileException for a loop of links.
+std::string AfxResolveLinks(std::string_view path);
+
 // Replaces the file at path with exactly these bytes: they are written to a
 // new file in the same directory which then takes the old one's place, so
-// a failure at any point leaves the old file as it was. Throws
+// a failure at any point leaves the old file as it was. A link is followed:
+// the file it points to is replaced (or made, when it points to nothing)
+// and the link stays. A directory, pipe, socket or device is not replaced. Throws
 // CFileException: naming the file as given when the new file cannot be
 // made, its full path when writing or replacing fails.
 void AfxReplaceFile(std::string_view path, std::string_view bytes);

@@ -4,6 +4,7 @@
 #include "resources.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 int CFileException::OsErrorToException(int nErrno) {
     switch (nErrno) {
@@ -51,6 +52,16 @@ int CFileException::OsErrorToException(int nErrno) {
     }
 }
 
+int CFileException::FileTypeToException(unsigned int nMode) {
+    if (S_ISREG(nMode))
+        return none;
+    if (S_ISDIR(nMode))
+        return accessDenied;
+    if (S_ISCHR(nMode) || S_ISBLK(nMode))
+        return deviceFile;
+    return notRegularFile;
+}
+
 void CFileException::ThrowOsError(int nErrno, std::string_view fileName) {
     throw CFileException(OsErrorToException(nErrno), nErrno, fileName);
 }
@@ -89,13 +100,55 @@ UINT CFileException::GetPromptId() const {
         return AFX_IDP_FILE_DISKFULL;
     case endOfFile:
         return AFX_IDP_FILE_EOF;
+    case notRegularFile:
+        return AFX_IDP_FILE_NOT_REGULAR;
+    case deviceFile:
+        return AFX_IDP_FILE_DEVICE;
     default:
         return AFX_IDP_FILE_GENERIC;
     }
 }
 
+namespace {
+
+// A name longer than any real path is shown by its beginning and its end,
+// so that the text around it (what went wrong) still reads.
+constexpr size_t kShownNameHead = 160; // characters
+constexpr size_t kShownNameTail = 80;
+
+// Where the character after the first n characters of the UTF-8 text
+// begins, counted from the front (or, bFromEnd, the last n from the back).
+size_t CharBoundary(std::string_view s, size_t n, bool bFromEnd) {
+    auto isLead = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+    if (!bFromEnd) {
+        size_t i = 0;
+        for (size_t chars = 0; i < s.size(); ++i) {
+            if (isLead(s[i]) && chars++ == n)
+                break;
+        }
+        return i;
+    }
+    size_t i = s.size();
+    for (size_t chars = 0; i > 0 && chars < n;) {
+        --i;
+        if (isLead(s[i]))
+            ++chars;
+    }
+    return i;
+}
+
+std::string ShownName(const std::string& name) {
+    const size_t head = CharBoundary(name, kShownNameHead, false);
+    const size_t tail = CharBoundary(name, kShownNameTail, true);
+    if (head >= tail)
+        return name;
+    return name.substr(0, head) + "…" + name.substr(tail);
+}
+
+} // namespace
+
 std::string CFileException::GetErrorMessage() const {
     const std::string name =
-        m_strFileName.empty() ? AfxLoadString(AFX_IDS_UNNAMED_FILE) : m_strFileName;
+        m_strFileName.empty() ? AfxLoadString(AFX_IDS_UNNAMED_FILE) : ShownName(m_strFileName);
     return AfxFormatString1(AfxLoadString(GetPromptId()), name);
 }

@@ -1,11 +1,31 @@
 #include "profile.h"
 
+#include "file.h"
+
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace {
 std::string Str(std::string_view s) {
     return std::string(s);
+}
+
+// The whole file, or nothing when it cannot be read. Opened the way CFile
+// opens, so a pipe or device at the path is refused rather than waited on.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return std::nullopt;
+    try {
+        std::string bytes;
+        char buffer[16384];
+        while (const UINT n = file.Read(buffer, sizeof buffer))
+            bytes.append(buffer, n);
+        return bytes;
+    } catch (const CFileException&) {
+        return std::nullopt;
+    }
 }
 } // namespace
 
@@ -20,8 +40,9 @@ std::string CProfile::DefaultPath(std::string_view registryKey, std::string_view
 void CProfile::Load(std::string_view path) {
     m_strPath = Str(path);
     m_keyFile.reset(g_key_file_new());
-    g_key_file_load_from_file(m_keyFile.get(), m_strPath.c_str(), G_KEY_FILE_KEEP_COMMENTS,
-                              nullptr);
+    if (const auto bytes = ReadWholeFile(m_strPath))
+        g_key_file_load_from_data(m_keyFile.get(), bytes->data(), bytes->size(),
+                                  G_KEY_FILE_KEEP_COMMENTS, nullptr);
 }
 
 bool CProfile::Save() const {
@@ -29,7 +50,16 @@ bool CProfile::Save() const {
         return false;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(m_strPath).parent_path(), ec);
-    return g_key_file_save_to_file(m_keyFile.get(), m_strPath.c_str(), nullptr);
+    gsize nLength = 0;
+    CGCharPtr data(g_key_file_to_data(m_keyFile.get(), &nLength, nullptr));
+    // Through a link to the real file, which is replaced in one step; a
+    // pipe or device at the path is left alone.
+    try {
+        AfxReplaceFile(m_strPath, std::string_view(data.get(), nLength));
+    } catch (const CFileException&) {
+        return false;
+    }
+    return true;
 }
 
 std::string CProfile::GetString(std::string_view section, std::string_view entry,

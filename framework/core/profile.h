@@ -17,9 +17,11 @@ public:
     // directory, then the registry key, then "<app>.ini".
     static std::string DefaultPath(std::string_view registryKey, std::string_view appName);
 
-    // Reads the file; a missing or unreadable file gives an empty profile.
+    // Reads the file; a missing or unreadable file, or one that is no
+    // regular file (a pipe, a device), gives an empty profile.
     void Load(std::string_view path);
-    // Writes the file, creating its directory; false on failure.
+    // Writes the file, creating its directory; through a link to the file
+    // it points to. False on failure, and for what is no regular file.
     bool Save() const;
 
     std::string GetString(std::string_view section, std::string_view entry,

@@ -49,6 +49,40 @@ void AddIcon(GtkWidget* dialog, UINT nType) {
     gtk_widget_show(image);
 }
 
+// However long the text, a message box fits on the screen: about this many
+// characters to a line, this many lines at most, the rest left out ("…").
+// The text says at its start what went wrong, so its start is what shows.
+constexpr int kMaxLineChars = 60;
+constexpr int kMaxLines = 20;
+constexpr size_t kMaxTextBytes = 4 * kMaxLineChars * kMaxLines; // UTF-8 of that many characters
+
+// The text cut to what the box can show, never inside a character.
+std::string ShownText(std::string_view text) {
+    if (text.size() <= kMaxTextBytes)
+        return std::string(text);
+    size_t n = kMaxTextBytes;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return std::string(text.substr(0, n)) + "…";
+}
+
+// Long lines wrap between words, or anywhere when a word (a path, an
+// address) is longer than a line; beyond the last line the text is cut.
+void LimitLabels(GtkWidget* dialog) {
+    GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+    g_autoptr(GList) labels = gtk_container_get_children(GTK_CONTAINER(area));
+    for (GList* l = labels; l; l = l->next) {
+        if (!GTK_IS_LABEL(l->data))
+            continue;
+        GtkLabel* label = GTK_LABEL(l->data);
+        gtk_label_set_line_wrap(label, TRUE);
+        gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
+        gtk_label_set_max_width_chars(label, kMaxLineChars);
+        gtk_label_set_ellipsize(label, PANGO_ELLIPSIZE_END);
+        gtk_label_set_lines(label, kMaxLines);
+    }
+}
+
 int ShowMessageDialog(std::string_view caption, std::string_view text, UINT nType) {
     GtkMessageType type = GTK_MESSAGE_OTHER;
     switch (nType & MB_ICONMASK) {
@@ -72,10 +106,11 @@ int ShowMessageDialog(std::string_view caption, std::string_view text, UINT nTyp
                                      gtk_widget_get_visible(AfxGetWidget(pApp->m_pMainWnd->m_hWnd)))
         parent = GTK_WINDOW(AfxGetWidget(pApp->m_pMainWnd->m_hWnd));
 
-    const std::string message(text);
+    const std::string message = ShownText(text);
     GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,
                                                "%s", message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), std::string(caption).c_str());
+    LimitLabels(dialog);
     AddIcon(dialog, nType);
     switch (nType & MB_TYPEMASK) {
     case MB_OKCANCEL:

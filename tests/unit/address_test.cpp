@@ -6,6 +6,55 @@
 
 namespace {
 
+TEST(Address, HomeAddressMustNavigate) {
+    const struct {
+        const char* address;
+        bool bAllowed;
+    } cases[] = {
+        // Loaded over http or https, or the empty page.
+        {"", true},
+        {"   ", true},
+        {"http://shop.test/", true},
+        {"HTTPS://Shop.Test/", true},
+        {"http:shop.test", true},
+        {"www.example.com/店铺", true},
+        {"localhost:8080", true},
+        {"shop.test:81/cart", true},
+        {"//cdn.test/a", true},
+        {"  http://shop.test/ \t", true},
+        {"about:blank", true},
+        {"About:Blank#x", true},
+        {"about:blank?q", true},
+        {"javascript:1", true}, // a host "javascript" at port 1, loaded over http
+        // Script, inline documents, local files and anything else.
+        {"javascript:location='//e.t/'+document.cookie;0", false},
+        {"JavaScript:alert(1)", false},
+        {"JAVASCRIPT:alert(1)", false},
+        {" javascript:alert(1)", false},
+        {"\x01\x1fjavascript:alert(1)", false},
+        {"\njavascript:alert(1)", false},
+        {"java\tscript:alert(1)", false},
+        {"java\nscript:alert(1)", false},
+        {"javascript:1\t/alert(document.cookie)//", false},
+        {"javascript:/x", false},
+        {"data:text/html,<script>alert(1)</script>", false},
+        {"DATA:text/html,x", false},
+        {"file:///etc/passwd", false},
+        {"blob:http://shop.test/1", false},
+        {"about:config", false},
+        {"about:blankx", false},
+        {"about:", false},
+        {"mailto:a@shop.test", false},
+        {"view-source:http://shop.test/", false},
+        {"ftp://shop.test/", false},
+        {"x-shop:item", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(AfxIsNavigableHomeAddress(c.address), c.bAllowed);
+    }
+}
+
 TEST(Address, CompletesAnAddressWithoutAScheme) {
     const struct {
         const char* typed;

@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <vector>
 
 namespace {
@@ -38,6 +40,8 @@ TEST(FileErrorText, EveryCauseHasItsTextNamingTheFile) {
         {CFileException::lockViolation, "在存取 %1 时发生锁违例。"},
         {CFileException::diskFull, "在存取 %1 时磁盘已满。"},
         {CFileException::endOfFile, "试图越过其尾端对 %1 进行读写。"},
+        {CFileException::notRegularFile, "%1 不是普通文件（是管道或套接字），无法作为文件读写。"},
+        {CFileException::deviceFile, "%1 是设备，不是普通文件，无法作为文件读写。"},
     };
     auto expected = [](std::string text, const std::string& name) {
         return text.replace(text.find("%1"), 2, name);
@@ -49,6 +53,19 @@ TEST(FileErrorText, EveryCauseHasItsTextNamingTheFile) {
         // A failure that names no file says so.
         EXPECT_EQ(CFileException(c.cause).GetErrorMessage(), expected(c.text, "一未命名文件"));
     }
+}
+
+TEST(FileErrorText, AHugeNameShowsItsBeginningAndEnd) {
+    const std::string head = "/tmp/" + std::string(155, 'a'); // 160 characters
+    const std::string middle(100000, 'b');
+    const std::string tail = std::string(77, 'c') + "文档。"; // 80 characters
+    const std::string text =
+        CFileException(CFileException::badPath, 0, head + middle + tail).GetErrorMessage();
+    EXPECT_EQ(text, head + "…" + tail + " 中包含无效的路径。");
+    // A long real path is shown whole.
+    const std::string path = "/home/用户/" + std::string(230, 'x');
+    EXPECT_EQ(CFileException(CFileException::fileNotFound, 0, path).GetErrorMessage(),
+              "没有找到 " + path + "。");
 }
 
 TEST(FileErrorText, SystemErrorsMapToTheirCause) {
@@ -106,6 +123,46 @@ TEST_F(FileTest, OpeningADirectoryIsAccessDenied) {
         EXPECT_EQ(e.GetErrorMessage(), "对 folder 的存取被拒绝。");
     }
     EXPECT_TRUE(fs::is_directory(m_dir / "folder"));
+}
+
+// A pipe, a socket and a device are opened without waiting for a writer or
+// the device, and refused by what they are; open flags make no difference.
+TEST_F(FileTest, OpeningWhatIsNoRegularFileSaysWhatItIs) {
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    CUniqueFd ownedSock(sock);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sockPath = (m_dir / "socket").string();
+    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+    sockPath.copy(addr.sun_path, sockPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"pipe", "pipe 不是普通文件（是管道或套接字），无法作为文件读写。"},
+        {"socket", "socket 不是普通文件（是管道或套接字），无法作为文件读写。"},
+        {"/dev/null", "/dev/null 是设备，不是普通文件，无法作为文件读写。"},
+        {"/dev/zero", "/dev/zero 是设备，不是普通文件，无法作为文件读写。"},
+        {"/dev/tty", "/dev/tty 是设备，不是普通文件，无法作为文件读写。"},
+    };
+    for (const auto& c : cases) {
+        for (UINT nFlags : {UINT(CFile::modeRead | CFile::shareDenyWrite), UINT(CFile::modeWrite),
+                            UINT(CFile::modeReadWrite | CFile::modeCreate)}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(nFlags));
+            CFile file;
+            CFileException e;
+            EXPECT_FALSE(file.Open(c.name, nFlags, &e));
+            EXPECT_FALSE(file.IsOpen());
+            EXPECT_EQ(e.GetErrorMessage(), c.text);
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat("pipe", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe stays";
 }
 
 TEST_F(FileTest, OpenFailureNamesTheFileAsGiven) {
@@ -239,6 +296,73 @@ TEST_F(ReplaceFileTest, DirectoryIsNotReplaced) {
     }
     EXPECT_EQ(FileBytes(m_dir / "folder/inside.txt"), "x");
     EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"doc.txt", "folder"}));
+}
+
+TEST_F(ReplaceFileTest, ThroughALinkTheTargetIsReplacedAndTheLinkStays) {
+    fs::create_directory(m_dir / "real");
+    PutFile(m_dir / "real/doc.txt", "old");
+    fs::permissions(m_dir / "real/doc.txt", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/doc.txt", m_dir / "relative.lnk");
+    fs::create_symlink(m_dir / "relative.lnk", m_dir / "chain.lnk"); // a link to a link
+    const struct {
+        const char* link;
+        const char* bytes;
+    } cases[] = {{"relative.lnk", "first"}, {"chain.lnk", "second"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        AfxReplaceFile(c.link, c.bytes);
+        EXPECT_TRUE(fs::is_symlink(m_dir / c.link));
+        EXPECT_EQ(FileBytes(m_dir / "real/doc.txt"), c.bytes);
+        EXPECT_EQ(fs::status(m_dir / "real/doc.txt").permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(m_dir.Names(),
+                  (std::vector<std::string>{"chain.lnk", "doc.txt", "real", "relative.lnk"}));
+    }
+    EXPECT_EQ(FileBytes(m_old), kOld);
+}
+
+TEST_F(ReplaceFileTest, ALinkToNothingGetsItsFile) {
+    fs::create_symlink("made.txt", m_dir / "dangling.lnk");
+    AfxReplaceFile("dangling.lnk", "made");
+    EXPECT_TRUE(fs::is_symlink(m_dir / "dangling.lnk"));
+    EXPECT_EQ(FileBytes(m_dir / "made.txt"), "made");
+
+    // A loop of links is a bad path, and nothing is written.
+    fs::create_symlink("loop2", m_dir / "loop1");
+    fs::create_symlink("loop1", m_dir / "loop2");
+    try {
+        AfxReplaceFile("loop1", "x");
+        FAIL() << "wrote through a loop";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.GetErrorMessage(), "loop1 中包含无效的路径。");
+    }
+    EXPECT_TRUE(fs::is_symlink(m_dir / "loop1"));
+}
+
+TEST_F(ReplaceFileTest, APipeOrDeviceIsNotReplaced) {
+    ASSERT_EQ(::mkfifo((m_dir / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("pipe", m_dir / "pipe.lnk");
+    const struct {
+        std::string path;
+        std::string text;
+    } cases[] = {
+        {"pipe", "pipe 不是普通文件（是管道或套接字），无法作为文件读写。"},
+        {"pipe.lnk", "pipe.lnk 不是普通文件（是管道或套接字），无法作为文件读写。"},
+        {"/dev/null", "/dev/null 是设备，不是普通文件，无法作为文件读写。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            AfxReplaceFile(c.path, "bytes");
+            FAIL() << "replaced " << c.path;
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.GetErrorMessage(), c.text);
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat((m_dir / "pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"doc.txt", "pipe", "pipe.lnk"}));
 }
 
 TEST_F(ReplaceFileTest, ReadOnlyFileIsAccessDenied) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -101,6 +102,40 @@ TEST(Profile, MissingOrBrokenFileGivesAnEmptyProfile) {
         EXPECT_TRUE(list.GetNames().empty());
         EXPECT_EQ(profile.GetInt("Settings", "PreviewPages", 0), 0);
     }
+}
+
+// A pipe is read without waiting for a writer (the load returns at once),
+// and neither it nor a device is replaced by a file on saving.
+TEST(Profile, PipeOrDeviceGivesAnEmptyProfileAndStays) {
+    unit::ScratchDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
+    for (const fs::path& path : {dir / "pipe.ini", fs::path("/dev/null")}) {
+        SCOPED_TRACE(path);
+        CProfile profile;
+        profile.Load(path.string());
+        EXPECT_EQ(profile.GetInt("Settings", "PreviewPages", 7), 7);
+        profile.WriteInt("Settings", "PreviewPages", 2);
+        EXPECT_FALSE(profile.Save());
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir / "pipe.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"pipe.ini"});
+}
+
+TEST(Profile, SavedThroughALinkToItsFile) {
+    unit::ScratchDir dir;
+    fs::create_directory(dir / "dotfiles");
+    unit::PutFile(dir / "dotfiles/Trelvane.ini", "[Settings]\nPreviewPages=2\n");
+    fs::create_symlink("dotfiles/Trelvane.ini", dir / "Trelvane.ini");
+    CProfile profile;
+    profile.Load((dir / "Trelvane.ini").string());
+    EXPECT_EQ(profile.GetInt("Settings", "PreviewPages", 0), 2);
+    profile.WriteInt("Settings", "PreviewPages", 3);
+    ASSERT_TRUE(profile.Save());
+    EXPECT_TRUE(fs::is_symlink(dir / "Trelvane.ini"));
+    EXPECT_EQ(unit::FileBytes(dir / "dotfiles/Trelvane.ini"), "[Settings]\nPreviewPages=3\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Trelvane.ini", "dotfiles"}));
 }
 
 TEST(Profile, LivesUnderTheUsersConfigurationDirectory) {
