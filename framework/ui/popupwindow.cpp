@@ -57,11 +57,6 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(m_pWebView), TRUE, TRUE, 0);
-    gtk_box_pack_start(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
-                       0);
-    gtk_box_pack_start(GTK_BOX(box), m_securityLine.GetWidget(), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
-                       0);
     m_pStatus = gtk_label_new(nullptr);
     gtk_label_set_xalign(GTK_LABEL(m_pStatus), 0);
     gtk_label_set_ellipsize(GTK_LABEL(m_pStatus), PANGO_ELLIPSIZE_END);
@@ -71,7 +66,12 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
     gtk_widget_set_margin_top(m_pStatus, 2);
     gtk_widget_set_margin_bottom(m_pStatus, 2);
     gtk_style_context_add_class(gtk_widget_get_style_context(m_pStatus), "statusbar");
-    gtk_box_pack_start(GTK_BOX(box), m_pStatus, FALSE, FALSE, 0);
+    // From the bottom up: the status bar, then where the page comes from,
+    // between the page and the status bar.
+    gtk_box_pack_end(GTK_BOX(box), m_pStatus, FALSE, FALSE, 0);
+    gtk_box_pack_end(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
+    gtk_box_pack_end(GTK_BOX(box), m_securityLine.GetWidget(), FALSE, FALSE, 0);
+    gtk_box_pack_end(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
     ShowStatus("");
     gtk_container_add(GTK_CONTAINER(m_pWindow), box);
     gtk_widget_show_all(box);

@@ -28,6 +28,30 @@ const char* IconName(CPageSecurity security) {
     return "channel-insecure-symbolic";
 }
 
+constexpr char kUntrustedUriKey[] = "trelvane-untrusted-uri";
+
+// The engine refused a site's certificate: the view remembers the address,
+// for the page that will stand in its place. A hook sees it whatever
+// handler of the view's takes the signal first and stops it there.
+gboolean OnLoadFailedWithTlsErrorsEmission(GSignalInvocationHint*, guint nParams,
+                                           const GValue* params, gpointer) {
+    if (nParams > 1) {
+        const char* uri = g_value_get_string(&params[1]);
+        g_object_set_data_full(G_OBJECT(g_value_get_object(&params[0])), kUntrustedUriKey,
+                               g_strdup(uri ? uri : ""), g_free);
+    }
+    return TRUE;
+}
+
+// Takes the address the view last found untrusted, if any.
+std::string TakeUntrustedUri(WebKitWebView* pWebView) {
+    const char* uri =
+        static_cast<const char*>(g_object_get_data(G_OBJECT(pWebView), kUntrustedUriKey));
+    std::string strUri(uri ? uri : "");
+    g_object_set_data(G_OBJECT(pWebView), kUntrustedUriKey, nullptr);
+    return strUri;
+}
+
 } // namespace
 
 CSecurityLine::CSecurityLine() {
@@ -57,8 +81,10 @@ void CSecurityLine::Attach(WebKitWebView* pWebView) {
     m_webView.Attach(pWebView, this);
     g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(pWebView, "notify::uri", G_CALLBACK(OnUriChanged), this);
-    g_signal_connect(pWebView, "load-failed-with-tls-errors", G_CALLBACK(OnLoadFailedWithTlsErrors),
-                     this);
+    static const gulong s_nHook = g_signal_add_emission_hook(
+        g_signal_lookup("load-failed-with-tls-errors", WEBKIT_TYPE_WEB_VIEW), 0,
+        OnLoadFailedWithTlsErrorsEmission, nullptr, nullptr);
+    (void)s_nHook;
 }
 
 // The view's address and certificate as it stands now, which the caller
@@ -73,9 +99,7 @@ void CSecurityLine::ShowCommitted() {
     GTlsCertificate* certificate = nullptr;
     GTlsCertificateFlags errors = G_TLS_CERTIFICATE_NO_FLAGS;
     const bool bHasTlsInfo = webkit_web_view_get_tls_info(pWebView, &certificate, &errors);
-    // Our page in place of a site whose certificate was refused stands at
-    // that site's address.
-    const bool bUntrusted = errors != G_TLS_CERTIFICATE_NO_FLAGS || m_strUntrustedUri == uri;
+    const bool bUntrusted = errors != G_TLS_CERTIFICATE_NO_FLAGS || m_bUntrustedDocument;
     Show(uri, AfxClassifyPageSecurity(uri, bHasTlsInfo && certificate, bUntrusted));
 }
 
@@ -106,11 +130,17 @@ void CSecurityLine::OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpo
         // The address the view now names is only asked for.
         pThis->m_bProvisional = true;
         break;
-    case WEBKIT_LOAD_COMMITTED:
+    case WEBKIT_LOAD_COMMITTED: {
         pThis->m_bProvisional = false;
+        // Our page in place of a site whose certificate was refused stands
+        // at that site's address.
+        WebKitWebView* pWebView = pThis->m_webView.Get();
+        const char* uri = webkit_web_view_get_uri(pWebView);
+        const std::string strUntrustedUri = TakeUntrustedUri(pWebView);
+        pThis->m_bUntrustedDocument = !strUntrustedUri.empty() && uri && strUntrustedUri == uri;
         pThis->ShowCommitted();
-        pThis->m_strUntrustedUri.clear();
         break;
+    }
     case WEBKIT_LOAD_FINISHED:
         // A load given up before it committed leaves the page that was
         // there, and the view names that page's address again; a page that
@@ -128,10 +158,4 @@ void CSecurityLine::OnUriChanged(WebKitWebView* webView, GParamSpec*, gpointer s
     auto* pThis = static_cast<CSecurityLine*>(self);
     if (!pThis->m_bProvisional && !webkit_web_view_is_loading(webView))
         pThis->ShowCommitted();
-}
-
-gboolean CSecurityLine::OnLoadFailedWithTlsErrors(WebKitWebView*, const char* uri, GTlsCertificate*,
-                                                  GTlsCertificateFlags, gpointer self) {
-    static_cast<CSecurityLine*>(self)->m_strUntrustedUri = uri ? uri : "";
-    return FALSE;
 }

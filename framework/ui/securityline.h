@@ -32,8 +32,6 @@ private:
 
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self);
     static void OnUriChanged(WebKitWebView*, GParamSpec*, gpointer self);
-    static gboolean OnLoadFailedWithTlsErrors(WebKitWebView*, const char* uri, GTlsCertificate*,
-                                              GTlsCertificateFlags, gpointer self);
 
     CGObjectPtr<GtkWidget> m_pBox; // held: the window may take its widgets down first
     GtkWidget* m_pIcon = nullptr;
@@ -42,6 +40,6 @@ private:
     GtkWidget* m_pHost = nullptr;
     GtkWidget* m_pRest = nullptr;
     CWeakWebView m_webView;
-    bool m_bProvisional = false;   // a load has started and not yet committed
-    std::string m_strUntrustedUri; // the address whose certificate the engine refused
+    bool m_bProvisional = false;       // a load has started and not yet committed
+    bool m_bUntrustedDocument = false; // the page shown stands in for a refused certificate
 };
