@@ -5,8 +5,18 @@
 #include "enginestart.h"
 #include "gobjectptr.h"
 #include "popupwindow.h"
+#include "usergesture.h"
+
+#include <cstring>
+#include <utility>
 
 namespace {
+
+// Longer mail addresses are refused: no mail program takes them whole, and
+// a page has no need of them.
+constexpr size_t kMaxMailAddressBytes = 8 * 1024;
+
+constexpr char kPopupBlocked[] = "已阻止弹出窗口";
 
 // An address as the status bar shows it: a data address can be very long.
 std::string Shortened(const char* uri) {
@@ -25,9 +35,63 @@ void Refuse(const char* uri, const CStatusReport& report) {
     report("已阻止打开此链接：" + Shortened(uri));
 }
 
-// Only on the user's click: a page cannot start the mail program by itself.
-void SendToMailHandler(const char* uri, bool bUserGesture, const CStatusReport& report) {
-    if (!bUserGesture) {
+// The view whose navigation the engine is asking about: "decide-policy"
+// gives it to its handlers, which pass on only the decision.
+WebKitWebView* g_pDecidingView = nullptr;
+
+gboolean OnDecidePolicyEmission(GSignalInvocationHint*, guint nParams, const GValue* params,
+                                gpointer) {
+    if (nParams > 0)
+        g_pDecidingView = WEBKIT_WEB_VIEW(g_value_get_object(&params[0]));
+    return TRUE;
+}
+
+// Pages' requests for windows come to the view's "create" signal whether
+// or not the user clicked, so that we decide them and say when one is
+// refused; the engine would otherwise drop those without a click unseen.
+// Set before each load starts, ahead of any script of the page.
+gboolean OnLoadChangedEmission(GSignalInvocationHint*, guint nParams, const GValue* params,
+                               gpointer) {
+    if (nParams > 0) {
+        WebKitSettings* settings =
+            webkit_web_view_get_settings(WEBKIT_WEB_VIEW(g_value_get_object(&params[0])));
+        if (!webkit_settings_get_javascript_can_open_windows_automatically(settings))
+            webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+    }
+    return TRUE;
+}
+
+// Every web view follows these rules from the first request of a page on:
+// the main view's first load, before any page of its own has run.
+void WatchWebViews() {
+    static const bool s_bWatching = [] {
+        AfxWatchUserGestures();
+        g_signal_add_emission_hook(g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW), 0,
+                                   OnDecidePolicyEmission, nullptr, nullptr);
+        g_signal_add_emission_hook(g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW), 0,
+                                   OnLoadChangedEmission, nullptr, nullptr);
+        return true;
+    }();
+    (void)s_bWatching;
+}
+
+// A gesture the engine also counts as the user's: a click or key press of
+// the user on this view, still unspent on USE.
+bool SpendGesture(WebKitWebView* pWebView, WebKitNavigationAction* pAction, CGestureUse use) {
+    return pWebView && webkit_navigation_action_is_user_gesture(pAction) &&
+           AfxSpendUserGesture(pWebView, use);
+}
+
+// Only on the user's click, once per click: a page cannot start the mail
+// program by itself, nor many times over.
+void SendToMailHandler(WebKitWebView* pWebView, WebKitNavigationAction* pAction, const char* uri,
+                       const CStatusReport& report) {
+    if (strlen(uri) > kMaxMailAddressBytes) {
+        g_debug("refused a mail address of %zu bytes", strlen(uri));
+        report("邮件地址过长，已阻止打开");
+        return;
+    }
+    if (!SpendGesture(pWebView, pAction, CGestureUse::ExternalProgram)) {
         Refuse(uri, report);
         return;
     }
@@ -50,14 +114,20 @@ const char* RequestUri(WebKitNavigationAction* pAction) {
 
 GtkWidget* AfxHandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* pAction,
                                   const CStatusReport& report) {
+    WatchWebViews();
     const char* uri = RequestUri(pAction);
     switch (AfxClassifyWindowRequest(uri)) {
     case CWindowRequestTarget::Popup:
+        if (!SpendGesture(pOpener, pAction, CGestureUse::Window)) {
+            g_debug("blocked a pop-up window for %s", uri);
+            report(kPopupBlocked);
+            return nullptr;
+        }
         return GTK_WIDGET(
             CPopupWindow::Open(pOpener, webkit_navigation_action_get_navigation_type(pAction) ==
                                             WEBKIT_NAVIGATION_TYPE_OTHER));
     case CWindowRequestTarget::MailHandler:
-        SendToMailHandler(uri, webkit_navigation_action_is_user_gesture(pAction), report);
+        SendToMailHandler(pOpener, pAction, uri, report);
         return nullptr;
     case CWindowRequestTarget::Refused:
         Refuse(uri, report);
@@ -68,6 +138,8 @@ GtkWidget* AfxHandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction
 
 gboolean AfxHandleNavigationPolicy(WebKitPolicyDecision* pDecision, WebKitPolicyDecisionType type,
                                    const CStatusReport& report) {
+    WatchWebViews();
+    WebKitWebView* pWebView = std::exchange(g_pDecidingView, nullptr);
     // A request for a new window is decided when the window would be made.
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
         return FALSE;
@@ -79,7 +151,7 @@ gboolean AfxHandleNavigationPolicy(WebKitPolicyDecision* pDecision, WebKitPolicy
         return FALSE;
     case CNavigationTarget::MailHandler:
         webkit_policy_decision_ignore(pDecision);
-        SendToMailHandler(uri, webkit_navigation_action_is_user_gesture(pAction), report);
+        SendToMailHandler(pWebView, pAction, uri, report);
         return TRUE;
     case CNavigationTarget::Refused:
         webkit_policy_decision_ignore(pDecision);

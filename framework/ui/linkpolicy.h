@@ -1,8 +1,11 @@
 // Where the addresses that pages ask for go. A new window opens as a
 // pop-up window of our own that shares the session (http, https,
-// about:blank); a mail address goes to the desktop's mail program when the
-// user clicked it; anything else is refused, and the status bar of the
-// window the page is in says so. No other program is ever started.
+// about:blank); a mail address goes to the desktop's mail program; anything
+// else is refused, and the status bar of the window the page is in says so.
+// No other program is ever started. A window or the mail program comes only
+// of a click or key press of the user's on the page's view, and each click
+// or key press gives at most one window and one start of the mail program
+// (usergesture.h); what is refused beyond that is said in the status bar.
 #pragma once
 
 #include <functional>

@@ -57,8 +57,6 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(m_pWebView), TRUE, TRUE, 0);
-    gtk_box_pack_start(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
-                       0);
     m_pStatus = gtk_label_new(nullptr);
     gtk_label_set_xalign(GTK_LABEL(m_pStatus), 0);
     gtk_label_set_ellipsize(GTK_LABEL(m_pStatus), PANGO_ELLIPSIZE_END);
@@ -68,13 +66,19 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
     gtk_widget_set_margin_top(m_pStatus, 2);
     gtk_widget_set_margin_bottom(m_pStatus, 2);
     gtk_style_context_add_class(gtk_widget_get_style_context(m_pStatus), "statusbar");
-    gtk_box_pack_start(GTK_BOX(box), m_pStatus, FALSE, FALSE, 0);
+    // From the bottom up: the status bar, then where the page comes from,
+    // between the page and the status bar.
+    gtk_box_pack_end(GTK_BOX(box), m_pStatus, FALSE, FALSE, 0);
+    gtk_box_pack_end(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
+    gtk_box_pack_end(GTK_BOX(box), m_securityLine.GetWidget(), FALSE, FALSE, 0);
+    gtk_box_pack_end(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
     ShowStatus("");
     gtk_container_add(GTK_CONTAINER(m_pWindow), box);
     gtk_widget_show_all(box);
     gtk_widget_grab_focus(GTK_WIDGET(m_pWebView));
 
     m_loadFaults.Attach(m_pWebView);
+    m_securityLine.Attach(m_pWebView);
     // Zoom, find and downloads work here as in the main window.
     AfxEnablePageFeatures(m_pWebView);
     g_signal_connect(m_pWebView, "ready-to-show", G_CALLBACK(OnReadyToShow), this);
@@ -120,11 +124,14 @@ void CPopupWindow::OnReadyToShow(WebKitWebView* webView, gpointer self) {
                                           &geometry);
     // For a link or a form the engine gives no size of the page's.
     if (pThis->m_bByScript && geometry.width > 0 && geometry.height > 0) {
-        // The page asks for the size of its own area; the status bar comes
-        // on top.
+        // The page asks for the size of its own area; the address line and
+        // the status bar come on top.
         int nStatusHeight = 0;
+        int nLineHeight = 0;
         gtk_widget_get_preferred_height(pThis->m_pStatus, nullptr, &nStatusHeight);
-        gtk_window_set_default_size(window, geometry.width, geometry.height + nStatusHeight + 1);
+        gtk_widget_get_preferred_height(pThis->m_securityLine.GetWidget(), nullptr, &nLineHeight);
+        gtk_window_set_default_size(window, geometry.width,
+                                    geometry.height + nLineHeight + nStatusHeight + 2);
     } else {
         gtk_window_set_default_size(window, pThis->m_nDefaultWidth, pThis->m_nDefaultHeight);
     }

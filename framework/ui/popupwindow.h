@@ -1,13 +1,16 @@
 // A window that a page opened (a link with a target, window.open, a form
 // posted to a new window): the page in a view related to its opener, so it
 // shares the opener's session and the opener can reach it, in a top-level
-// window of its own with a status bar. The window shows itself when the
+// window of its own with a status bar. Above the status bar it always
+// shows where its page comes from (securityline.h): a caption a page can
+// set never identifies a site. The window shows itself when the
 // page is ready, follows the page's title in its caption and goes when the
 // page or the user closes it. It never closes any other window; it goes
 // with the main window.
 #pragma once
 
 #include "loadfaults.h"
+#include "securityline.h"
 
 #include <string>
 #include <string_view>
@@ -49,6 +52,7 @@ private:
     WebKitWebView* m_pWebView = nullptr;
     GtkWidget* m_pStatus = nullptr;
     CLoadFaults m_loadFaults;
+    CSecurityLine m_securityLine;
     bool m_bByScript;
     bool m_bCommitted = false;    // a page has been shown
     bool m_bDownloadOnly = false; // what it opened turned out to be a download

@@ -63,6 +63,16 @@ class DesktopHandlers:
             return []
 
 
+def status_text(window):
+    """The text of a pop-up's status bar: the lowest label of the window (the
+    line above it says where the page comes from)."""
+    labels = [acc for acc in harness.descendants(window, prune=harness.in_web_content)
+              if harness.role(acc) == pyatspi.ROLE_LABEL and harness.is_showing(acc)]
+    if not labels:
+        return None
+    return harness.text_of(max(labels, key=lambda a: sum(harness.extents(a)[1::2])))
+
+
 def link(label, href, target="_blank"):
     return '<p style="font-size:24px"><a href="%s"%s>%s</a></p>' % (
         href, ' target="%s"' % target if target else "", label)
@@ -123,13 +133,13 @@ class NewWindows(unittest.TestCase):
             self.assertEqual(cookies, {LOGIN, CART})
         with self.subTest("its own status bar shows link targets"):
             window = browser.popup_window("商品 7 - Trelvane")
-            self.assertEqual(browser.window_status_text(window), "就绪")
+            self.assertEqual(status_text(window), "就绪")
             target = browser.find_in_page_of(window, lambda a: harness.name(a) == "详情")
             x, y, w, h = harness.extents(target)
             harness.xdotool("mousemove", x + w // 2, y + h // 2)
-            harness.wait_until(lambda: browser.window_status_text(window) == detail, 10,
+            harness.wait_until(lambda: status_text(window) == detail, 10,
                                what=lambda: "the link's address in the pop-up's status bar; it reads %r"
-                               % browser.window_status_text(window))
+                               % status_text(window))
             harness.screenshot(harness.artifact("pop-up-window.png"))
             self.assertEqual(browser.caption(), main_caption, "the main window stays as it was")
 
