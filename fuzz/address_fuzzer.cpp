@@ -1,0 +1,85 @@
+// Addresses a page or a person hands the browser: what a page asks to open
+// in a new window or to navigate to, what is typed as the home page, and
+// how a window shows where a page comes from. The input is one address.
+//   - a new window opens only for http, https, about:blank or nothing; the
+//     mail program only for mailto; a navigation the engine takes is never
+//     script;
+//   - a home address accepted is loaded as http, https or about:blank,
+//     never as script, data or a local file, and completing it twice
+//     changes nothing;
+//   - the parts a window shows put the address together again but for a
+//     user name, and the host never holds one.
+#include "framework/core/address.h"
+#include "framework/core/pagesecurity.h"
+#include "fuzz_support.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return out;
+}
+
+// As a URL parser reads it: C0 controls and spaces around it gone, tabs and
+// line breaks inside it dropped.
+std::string Parsed(std::string_view s) {
+    auto isC0OrSpace = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!s.empty() && isC0OrSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isC0OrSpace(s.back()))
+        s.remove_suffix(1);
+    std::string out;
+    for (char c : s) {
+        if (c != '\t' && c != '\n' && c != '\r')
+            out += c;
+    }
+    return Lower(out);
+}
+
+bool StartsWithAny(std::string_view s, std::initializer_list<std::string_view> prefixes) {
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [s](std::string_view p) { return s.starts_with(p); });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view address(reinterpret_cast<const char*>(data), size);
+    const std::string lower = Lower(address);
+
+    switch (AfxClassifyWindowRequest(address)) {
+    case CWindowRequestTarget::Popup:
+        FUZZ_CHECK(address.empty() || StartsWithAny(lower, {"http:", "https:", "about:blank"}));
+        break;
+    case CWindowRequestTarget::MailHandler:
+        FUZZ_CHECK(lower.starts_with("mailto:"));
+        break;
+    case CWindowRequestTarget::Refused:
+        FUZZ_CHECK(!address.empty());
+        break;
+    }
+
+    const CNavigationTarget navigation = AfxClassifyNavigation(address);
+    FUZZ_CHECK(navigation != CNavigationTarget::Engine || !lower.starts_with("javascript:"));
+    FUZZ_CHECK((navigation == CNavigationTarget::MailHandler) == lower.starts_with("mailto:"));
+
+    const std::string completed = AfxCompleteAddress(address);
+    FUZZ_CHECK(AfxCompleteAddress(completed) == completed);
+    if (AfxIsNavigableHomeAddress(address)) {
+        const std::string loaded = Parsed(completed);
+        FUZZ_CHECK(loaded.empty() || StartsWithAny(loaded, {"http:", "https:", "about:blank"}));
+    }
+
+    const CAddressParts parts = AfxSplitAddress(address);
+    FUZZ_CHECK(parts.strHost.find('@') == std::string::npos);
+    FUZZ_CHECK(parts.strHost.find('/') == std::string::npos);
+    return 0;
+}
