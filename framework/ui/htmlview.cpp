@@ -103,25 +103,26 @@ BOOL CHtmlView::CreateWidget() {
 
 void CHtmlView::Navigate2(std::string_view url, uint32_t dwFlags) {
     (void)dwFlags;
-    if (m_pPeer->pWebView) {
-        AfxLeavePage(m_pPeer->pWebView);
-        webkit_web_view_load_uri(m_pPeer->pWebView, std::string(url).c_str());
+    if (WebKitWebView* pWebView = m_pPeer->pWebView) {
+        const std::string address(url);
+        AfxLeavePage(pWebView,
+                     [pWebView, address] { webkit_web_view_load_uri(pWebView, address.c_str()); });
     }
 }
 
 bool CHtmlView::GoBack() {
     if (!m_pPeer->pWebView || !webkit_web_view_can_go_back(m_pPeer->pWebView))
         return false;
-    AfxLeavePage(m_pPeer->pWebView);
-    webkit_web_view_go_back(m_pPeer->pWebView);
+    WebKitWebView* pWebView = m_pPeer->pWebView;
+    AfxLeavePage(pWebView, [pWebView] { webkit_web_view_go_back(pWebView); });
     return true;
 }
 
 bool CHtmlView::GoForward() {
     if (!m_pPeer->pWebView || !webkit_web_view_can_go_forward(m_pPeer->pWebView))
         return false;
-    AfxLeavePage(m_pPeer->pWebView);
-    webkit_web_view_go_forward(m_pPeer->pWebView);
+    WebKitWebView* pWebView = m_pPeer->pWebView;
+    AfxLeavePage(pWebView, [pWebView] { webkit_web_view_go_forward(pWebView); });
     return true;
 }
 

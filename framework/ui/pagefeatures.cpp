@@ -5,6 +5,7 @@
 #include "downloads.h"
 #include "findbar.h"
 #include "gobjectptr.h"
+#include "leavewatch.h"
 #include "printlimit.h"
 #include "scriptdialogs.h"
 #include "zoom.h"
@@ -17,6 +18,7 @@ struct CPageGuards {
     CScriptDialogs dialogs;
     CPagePrinting printing;
     CCloseGuard closeGuard;
+    CLeaveWatch leaveWatch;
 };
 
 constexpr char kGuardsKey[] = "trelvane-page-guards";
@@ -30,6 +32,7 @@ CPageGuards* GuardsOf(WebKitWebView* pWebView) {
 void OnViewDestroy(GtkWidget*, gpointer guards) {
     auto* pGuards = static_cast<CPageGuards*>(guards);
     pGuards->closeGuard.Cancel();
+    pGuards->leaveWatch.Cancel();
     pGuards->dialogs.Dismiss();
     pGuards->printing.CloseDialog();
 }
@@ -39,6 +42,7 @@ void GuardPage(WebKitWebView* pWebView, CStatusReport report) {
     g_object_set_data_full(G_OBJECT(pWebView), kGuardsKey, pGuards,
                            [](gpointer p) { delete static_cast<CPageGuards*>(p); });
     pGuards->closeGuard.Attach(pWebView);
+    pGuards->leaveWatch.Attach(pWebView);
     CCloseGuard* pCloseGuard = &pGuards->closeGuard;
     pGuards->dialogs.Attach(
         pWebView, {[pCloseGuard] { pCloseGuard->OnLeavePageShown(); },
@@ -63,9 +67,12 @@ void AfxPrintPage(WebKitWebView* pWebView) {
         pGuards->printing.Print();
 }
 
-void AfxLeavePage(WebKitWebView* pWebView) {
-    if (CPageGuards* pGuards = GuardsOf(pWebView))
-        pGuards->dialogs.Dismiss();
+void AfxLeavePage(WebKitWebView* pWebView, const std::function<void()>& fnNavigate) {
+    CPageGuards* pGuards = GuardsOf(pWebView);
+    const bool bDismissed = pGuards && pGuards->dialogs.Dismiss();
+    fnNavigate();
+    if (bDismissed)
+        pGuards->leaveWatch.Watch(fnNavigate);
 }
 
 void AfxClosePageWindow(WebKitWebView* pWebView, std::function<void()> fnClose) {

@@ -18,9 +18,11 @@ void AfxEnablePageFeatures(WebKitWebView* pWebView, CStatusReport report = {});
 void AfxPrintPage(WebKitWebView* pWebView);
 
 // The user leaves the view's page by a command (a new address, back,
-// forward): the page's dialogs on display are answered as cancelled and
-// closed, so they cannot hold the navigation up.
-void AfxLeavePage(WebKitWebView* pWebView);
+// forward) that fnNavigate asks of the view: the page's dialogs on display
+// are answered as cancelled and closed first, so they cannot hold the
+// navigation up, and a page that then keeps its web process from starting
+// the navigation loses the process.
+void AfxLeavePage(WebKitWebView* pWebView, const std::function<void()>& fnNavigate);
 
 // The close box of the view's window: the page is asked first (its
 // beforeunload), fnClose closes the window when it agrees, does not answer

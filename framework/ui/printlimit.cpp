@@ -91,6 +91,10 @@ void CPagePrinting::OpenDialog(CGObjectPtr<WebKitPrintOperation> operation, bool
         gtk_print_unix_dialog_set_settings(printDialog, LastSettings().get());
     if (LastPageSetup())
         gtk_print_unix_dialog_set_page_setup(printDialog, LastPageSetup().get());
+    // A preview would need a program of the desktop's: not offered.
+    if (GtkWidget* preview =
+            gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_APPLY))
+        gtk_widget_hide(preview);
     // Modal to nothing: the window's close box and menus keep working.
     gtk_window_set_modal(GTK_WINDOW(dialog), FALSE);
     m_pDialog = dialog;

@@ -82,9 +82,9 @@ void CScriptDialogs::Attach(WebKitWebView* pWebView, CLeavePageHooks hooks) {
     g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
 }
 
-void CScriptDialogs::Dismiss() {
+bool CScriptDialogs::Dismiss() {
     if (m_pending.empty())
-        return;
+        return false;
     m_limit.Silence();
     while (!m_pending.empty()) {
         CPending* pPending = m_pending.back().get();
@@ -92,6 +92,7 @@ void CScriptDialogs::Dismiss() {
                                 WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
         Answer(pPending, bLeavePage);
     }
+    return true;
 }
 
 gboolean CScriptDialogs::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {

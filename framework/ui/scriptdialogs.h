@@ -36,8 +36,8 @@ public:
     // The user leaves the page: every dialog on display is answered as
     // cancelled (a leave-page question as "leave") and closed, and when
     // there was one the page's further dialogs are refused until the next
-    // page load.
-    void Dismiss();
+    // page load. Returns whether there was one.
+    bool Dismiss();
 
 private:
     struct CPending {
