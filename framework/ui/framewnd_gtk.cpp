@@ -5,6 +5,7 @@
 #include "../core/controlbar.h"
 #include "../core/view.h"
 #include "gobjectptr.h"
+#include "htmlview.h"
 #include "icon.h"
 #include "idle.h"
 #include "menu.h"
@@ -108,7 +109,12 @@ void CGtkWindowSystem::AttachClientWindow(CFrameWnd* pFrame, CView* pView) {
 }
 
 gboolean CFrameWndPeer::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<CFrameWndPeer*>(self)->pFrame->OnClose();
+    CFrameWnd* pFrame = static_cast<CFrameWndPeer*>(self)->pFrame;
+    // A frame of web pages asks its page before it closes.
+    if (auto* pView = dynamic_cast<CHtmlView*>(pFrame->GetActiveView()))
+        pView->CloseFrameThroughPage([pFrame] { pFrame->OnClose(); });
+    else
+        pFrame->OnClose();
     return TRUE;
 }
 

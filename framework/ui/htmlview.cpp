@@ -95,28 +95,34 @@ BOOL CHtmlView::CreateWidget() {
     g_signal_connect(widget, "decide-policy", G_CALLBACK(OnPageDecidePolicy), this);
     AfxWarnIfSandboxUnavailable();
     peer.editState.Attach(peer.pWebView);
-    AfxEnablePageFeatures(peer.pWebView);
+    AfxEnablePageFeatures(peer.pWebView,
+                          [this](const std::string& text) { OnStatusTextChange(text); });
     AfxShowLoadProgress(peer.pWebView, [this] { return GetParentFrame(); });
     return TRUE;
 }
 
 void CHtmlView::Navigate2(std::string_view url, uint32_t dwFlags) {
     (void)dwFlags;
-    if (m_pPeer->pWebView)
-        webkit_web_view_load_uri(m_pPeer->pWebView, std::string(url).c_str());
+    if (WebKitWebView* pWebView = m_pPeer->pWebView) {
+        const std::string address(url);
+        AfxLeavePage(pWebView,
+                     [pWebView, address] { webkit_web_view_load_uri(pWebView, address.c_str()); });
+    }
 }
 
 bool CHtmlView::GoBack() {
     if (!m_pPeer->pWebView || !webkit_web_view_can_go_back(m_pPeer->pWebView))
         return false;
-    webkit_web_view_go_back(m_pPeer->pWebView);
+    WebKitWebView* pWebView = m_pPeer->pWebView;
+    AfxLeavePage(pWebView, [pWebView] { webkit_web_view_go_back(pWebView); });
     return true;
 }
 
 bool CHtmlView::GoForward() {
     if (!m_pPeer->pWebView || !webkit_web_view_can_go_forward(m_pPeer->pWebView))
         return false;
-    webkit_web_view_go_forward(m_pPeer->pWebView);
+    WebKitWebView* pWebView = m_pPeer->pWebView;
+    AfxLeavePage(pWebView, [pWebView] { webkit_web_view_go_forward(pWebView); });
     return true;
 }
 
@@ -169,6 +175,13 @@ void CHtmlView::OnUpdateEditCommand(CCmdUI* pCmdUI) {
     // if it can.
     const CEditState& state = m_pPeer->editState;
     pCmdUI->Enable(state.CanRun(pCmdUI->m_nID) || (pCmdUI->m_bAboutToRun && state.IsUnsettled()));
+}
+
+void CHtmlView::CloseFrameThroughPage(std::function<void()> fnClose) {
+    if (m_pPeer->pWebView)
+        AfxClosePageWindow(m_pPeer->pWebView, std::move(fnClose));
+    else
+        fnClose();
 }
 
 void CHtmlView::OnFilePrint() {

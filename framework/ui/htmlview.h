@@ -6,6 +6,7 @@
 
 #include "../core/view.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ public:
     bool TakesKeyFor(UINT nID) const override;
 
     void OnFilePrint();
+
+    // The close box of the view's frame: the page is asked first (its
+    // beforeunload), and fnClose closes the frame once it agrees, when it
+    // does not answer within a short wait, or at a second press.
+    void CloseFrameThroughPage(std::function<void()> fnClose);
     void OnDraw(CDC* pDC) override;
 
 protected:

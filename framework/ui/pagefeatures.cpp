@@ -1,22 +1,89 @@
 #include "pagefeatures.h"
 
+#include "authdialog.h"
+#include "closeguard.h"
 #include "downloads.h"
 #include "findbar.h"
 #include "gobjectptr.h"
+#include "leavewatch.h"
+#include "printlimit.h"
+#include "scriptdialogs.h"
 #include "zoom.h"
 
-void AfxEnablePageFeatures(WebKitWebView* pWebView) {
+namespace {
+
+// The units that answer the page on the user's behalf; they live as long
+// as the view.
+struct CPageGuards {
+    CScriptDialogs dialogs;
+    CPagePrinting printing;
+    CCloseGuard closeGuard;
+    CLeaveWatch leaveWatch;
+};
+
+constexpr char kGuardsKey[] = "trelvane-page-guards";
+
+CPageGuards* GuardsOf(WebKitWebView* pWebView) {
+    return static_cast<CPageGuards*>(g_object_get_data(G_OBJECT(pWebView), kGuardsKey));
+}
+
+// The view is being taken down, still whole: what is on display for its
+// page goes now.
+void OnViewDestroy(GtkWidget*, gpointer guards) {
+    auto* pGuards = static_cast<CPageGuards*>(guards);
+    pGuards->closeGuard.Cancel();
+    pGuards->leaveWatch.Cancel();
+    pGuards->dialogs.Dismiss();
+    pGuards->printing.CloseDialog();
+}
+
+void GuardPage(WebKitWebView* pWebView, CStatusReport report) {
+    auto* pGuards = new CPageGuards;
+    g_object_set_data_full(G_OBJECT(pWebView), kGuardsKey, pGuards,
+                           [](gpointer p) { delete static_cast<CPageGuards*>(p); });
+    pGuards->closeGuard.Attach(pWebView);
+    pGuards->leaveWatch.Attach(pWebView);
+    CCloseGuard* pCloseGuard = &pGuards->closeGuard;
+    pGuards->dialogs.Attach(
+        pWebView, {[pCloseGuard] { pCloseGuard->OnLeavePageShown(); },
+                   [pCloseGuard](bool bLeave) { pCloseGuard->OnLeavePageAnswered(bLeave); }});
+    pGuards->printing.Attach(pWebView, std::move(report));
+    g_signal_connect(pWebView, "destroy", G_CALLBACK(OnViewDestroy), pGuards);
+}
+
+} // namespace
+
+void AfxEnablePageFeatures(WebKitWebView* pWebView, CStatusReport report) {
     AfxApplyZoomLevel(pWebView);
     AfxEnableZoomKeys(pWebView);
     AfxEnableFindBar(pWebView);
     AfxDownloadUnshowableResponses(pWebView);
+    GuardPage(pWebView, std::move(report));
+    AfxEnableAuthDialogs(pWebView);
 }
 
 void AfxPrintPage(WebKitWebView* pWebView) {
-    if (!webkit_web_view_get_uri(pWebView))
+    if (CPageGuards* pGuards = GuardsOf(pWebView))
+        pGuards->printing.Print();
+}
+
+void AfxLeavePage(WebKitWebView* pWebView, const std::function<void()>& fnNavigate) {
+    CPageGuards* pGuards = GuardsOf(pWebView);
+    const bool bDismissed = pGuards && pGuards->dialogs.Dismiss();
+    fnNavigate();
+    if (bDismissed)
+        pGuards->leaveWatch.Watch(fnNavigate);
+}
+
+void AfxClosePageWindow(WebKitWebView* pWebView, std::function<void()> fnClose) {
+    CPageGuards* pGuards = GuardsOf(pWebView);
+    if (!pGuards) {
+        fnClose();
         return;
-    auto operation = AfxAdopt(webkit_print_operation_new(pWebView));
-    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(pWebView));
-    webkit_print_operation_run_dialog(operation.get(),
-                                      GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
+    }
+    // The close box wins over the page's dialogs; a second press while the
+    // page is asked closes at once.
+    if (!pGuards->closeGuard.IsClosing())
+        pGuards->dialogs.Dismiss();
+    pGuards->closeGuard.RequestClose(std::move(fnClose));
 }

@@ -17,6 +17,11 @@ namespace {
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 700;
 
+gboolean OnPopupDeleteEvent(GtkWidget* window, GdkEvent*, gpointer webView) {
+    AfxClosePageWindow(WEBKIT_WEB_VIEW(webView), [window] { gtk_widget_destroy(window); });
+    return TRUE;
+}
+
 GtkWidget* MainWindow() {
     CWinApp* pApp = AfxGetApp();
     return pApp && pApp->m_pMainWnd ? AfxGetWidget(pApp->m_pMainWnd->m_hWnd) : nullptr;
@@ -80,7 +85,7 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
     m_loadFaults.Attach(m_pWebView);
     m_securityLine.Attach(m_pWebView);
     // Zoom, find and downloads work here as in the main window.
-    AfxEnablePageFeatures(m_pWebView);
+    AfxEnablePageFeatures(m_pWebView, [this](const std::string& text) { ShowStatus(text); });
     g_signal_connect(m_pWebView, "ready-to-show", G_CALLBACK(OnReadyToShow), this);
     g_signal_connect(m_pWebView, "close", G_CALLBACK(OnClose), this);
     g_signal_connect(m_pWebView, "notify::title", G_CALLBACK(OnTitleChanged), this);
@@ -91,6 +96,8 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
     g_signal_connect(m_pWebView, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
     g_signal_connect(m_pWindow, "key-press-event", G_CALLBACK(OnKeyPress), this);
     g_signal_connect(m_pWindow, "destroy", G_CALLBACK(OnDestroy), this);
+    // The close box asks the page first (its beforeunload).
+    g_signal_connect(m_pWindow, "delete-event", G_CALLBACK(OnPopupDeleteEvent), m_pWebView);
 }
 
 CPopupWindow::~CPopupWindow() {

@@ -1,0 +1,54 @@
+#include "framework/core/pagelimits.h"
+
+#include <gtest/gtest.h>
+
+using Decision = CPageDialogLimit::Decision;
+
+TEST(PageDialogLimit, OffersTheOptOutFromTheSecondDialogAndRefusesOnceSilenced) {
+    CPageDialogLimit limit;
+    EXPECT_EQ(limit.OnDialog(), Decision::Show);
+    EXPECT_EQ(limit.OnDialog(), Decision::ShowWithOptOut);
+    EXPECT_EQ(limit.OnDialog(), Decision::ShowWithOptOut);
+    limit.Silence();
+    EXPECT_EQ(limit.OnDialog(), Decision::Refuse);
+    EXPECT_EQ(limit.OnDialog(), Decision::Refuse);
+    limit.OnNewPage();
+    EXPECT_FALSE(limit.IsSilenced());
+    EXPECT_EQ(limit.OnDialog(), Decision::Show);
+}
+
+TEST(PagePrintLimit, RefusesThePageOnlyAfterTheUserCancelledItsOwnDialog) {
+    struct Case {
+        const char* name;
+        bool bByPage;
+        bool bCancelled;
+        bool bRefusedAfter;
+    };
+    const Case cases[] = {
+        {"page's dialog cancelled", true, true, true},
+        {"page's dialog printed", true, false, false},
+        {"print command cancelled", false, true, false},
+        {"print command printed", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPagePrintLimit limit;
+        EXPECT_TRUE(limit.AllowPagePrint());
+        limit.OnDialogOpened(c.bByPage);
+        EXPECT_FALSE(limit.AllowPagePrint()) << "one dialog at a time";
+        limit.OnDialogClosed(c.bCancelled);
+        EXPECT_EQ(limit.IsRefused(), c.bRefusedAfter);
+        EXPECT_EQ(limit.AllowPagePrint(), !c.bRefusedAfter);
+        limit.OnNewPage();
+        EXPECT_TRUE(limit.AllowPagePrint()) << "a new page starts afresh";
+    }
+}
+
+TEST(PagePrintLimit, ADialogLeftOpenAcrossANewPageStillCounts) {
+    CPagePrintLimit limit;
+    limit.OnDialogOpened(false);
+    limit.OnNewPage();
+    EXPECT_FALSE(limit.AllowPagePrint());
+    limit.OnDialogClosed(true);
+    EXPECT_TRUE(limit.AllowPagePrint());
+}
