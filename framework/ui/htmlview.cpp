@@ -53,11 +53,12 @@ GtkWidget* OnPageCreate(WebKitWebView* webView, WebKitNavigationAction* action, 
         webView, action, [pView](const std::string& text) { pView->OnStatusTextChange(text); });
 }
 
-gboolean OnPageDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+gboolean OnPageDecidePolicy(WebKitWebView* webView, WebKitPolicyDecision* decision,
                             WebKitPolicyDecisionType type, gpointer self) {
     auto* pView = static_cast<CHtmlView*>(self);
-    return AfxHandleNavigationPolicy(
-        decision, type, [pView](const std::string& text) { pView->OnStatusTextChange(text); });
+    return AfxHandleNavigationPolicy(webView, decision, type, [pView](const std::string& text) {
+        pView->OnStatusTextChange(text);
+    });
 }
 
 } // namespace

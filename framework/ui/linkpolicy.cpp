@@ -8,7 +8,6 @@
 #include "usergesture.h"
 
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -33,46 +32,6 @@ std::string Shortened(const char* uri) {
 void Refuse(const char* uri, const CStatusReport& report) {
     g_debug("refused to open %s", uri);
     report("已阻止打开此链接：" + Shortened(uri));
-}
-
-// The view whose navigation the engine is asking about: "decide-policy"
-// gives it to its handlers, which pass on only the decision.
-WebKitWebView* g_pDecidingView = nullptr;
-
-gboolean OnDecidePolicyEmission(GSignalInvocationHint*, guint nParams, const GValue* params,
-                                gpointer) {
-    if (nParams > 0)
-        g_pDecidingView = WEBKIT_WEB_VIEW(g_value_get_object(&params[0]));
-    return TRUE;
-}
-
-// Pages' requests for windows come to the view's "create" signal whether
-// or not the user clicked, so that we decide them and say when one is
-// refused; the engine would otherwise drop those without a click unseen.
-// Set before each load starts, ahead of any script of the page.
-gboolean OnLoadChangedEmission(GSignalInvocationHint*, guint nParams, const GValue* params,
-                               gpointer) {
-    if (nParams > 0) {
-        WebKitSettings* settings =
-            webkit_web_view_get_settings(WEBKIT_WEB_VIEW(g_value_get_object(&params[0])));
-        if (!webkit_settings_get_javascript_can_open_windows_automatically(settings))
-            webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
-    }
-    return TRUE;
-}
-
-// Every web view follows these rules from the first request of a page on:
-// the main view's first load, before any page of its own has run.
-void WatchWebViews() {
-    static const bool s_bWatching = [] {
-        AfxWatchUserGestures();
-        g_signal_add_emission_hook(g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW), 0,
-                                   OnDecidePolicyEmission, nullptr, nullptr);
-        g_signal_add_emission_hook(g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW), 0,
-                                   OnLoadChangedEmission, nullptr, nullptr);
-        return true;
-    }();
-    (void)s_bWatching;
 }
 
 // A gesture the engine also counts as the user's: a click or key press of
@@ -114,7 +73,6 @@ const char* RequestUri(WebKitNavigationAction* pAction) {
 
 GtkWidget* AfxHandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* pAction,
                                   const CStatusReport& report) {
-    WatchWebViews();
     const char* uri = RequestUri(pAction);
     switch (AfxClassifyWindowRequest(uri)) {
     case CWindowRequestTarget::Popup:
@@ -136,10 +94,8 @@ GtkWidget* AfxHandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction
     return nullptr;
 }
 
-gboolean AfxHandleNavigationPolicy(WebKitPolicyDecision* pDecision, WebKitPolicyDecisionType type,
-                                   const CStatusReport& report) {
-    WatchWebViews();
-    WebKitWebView* pWebView = std::exchange(g_pDecidingView, nullptr);
+gboolean AfxHandleNavigationPolicy(WebKitWebView* pWebView, WebKitPolicyDecision* pDecision,
+                                   WebKitPolicyDecisionType type, const CStatusReport& report) {
     // A request for a new window is decided when the window would be made.
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
         return FALSE;

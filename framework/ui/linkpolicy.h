@@ -22,5 +22,5 @@ GtkWidget* AfxHandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction
 
 // For a view's "decide-policy" signal: decides navigations to schemes the
 // engine does not load; FALSE leaves the decision to the engine.
-gboolean AfxHandleNavigationPolicy(WebKitPolicyDecision* pDecision, WebKitPolicyDecisionType type,
-                                   const CStatusReport& report);
+gboolean AfxHandleNavigationPolicy(WebKitWebView* pWebView, WebKitPolicyDecision* pDecision,
+                                   WebKitPolicyDecisionType type, const CStatusReport& report);

@@ -7,7 +7,9 @@
 #include "gobjectptr.h"
 #include "leavewatch.h"
 #include "printlimit.h"
+#include "pointerlock.h"
 #include "scriptdialogs.h"
+#include "usergesture.h"
 #include "zoom.h"
 
 namespace {
@@ -54,6 +56,14 @@ void GuardPage(WebKitWebView* pWebView, CStatusReport report) {
 } // namespace
 
 void AfxEnablePageFeatures(WebKitWebView* pWebView, CStatusReport report) {
+    // Pages' requests for windows reach the view's "create" whether or not
+    // the user clicked, so that the link policy decides them by the user's
+    // own gestures and says when one is refused; the engine would drop
+    // those without a click unseen.
+    webkit_settings_set_javascript_can_open_windows_automatically(
+        webkit_web_view_get_settings(pWebView), TRUE);
+    AfxWatchUserGestures(pWebView);
+    AfxEnablePointerLockNotice(pWebView, report);
     AfxApplyZoomLevel(pWebView);
     AfxEnableZoomKeys(pWebView);
     AfxEnableFindBar(pWebView);

@@ -23,32 +23,19 @@ CViewGestures* GesturesOf(WebKitWebView* pWebView, bool bCreate) {
     return pGestures;
 }
 
-WebKitWebView* WebViewOf(const GValue* params) {
-    GObject* instance = static_cast<GObject*>(g_value_get_object(&params[0]));
-    return WEBKIT_IS_WEB_VIEW(instance) ? WEBKIT_WEB_VIEW(instance) : nullptr;
+// Connected ahead of the view's own handler, which passes the event on to
+// the page: the gesture is counted before the page can act on it.
+gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer) {
+    if (event->type == GDK_BUTTON_PRESS)
+        GesturesOf(WEBKIT_WEB_VIEW(widget), true)->budget.OnGesture(g_get_monotonic_time());
+    return FALSE;
 }
 
-// Emission hooks see every emission of the signal, on any widget, before
-// the widget itself handles it (the view passes the event to its page
-// then), so the gesture is counted before the page can act on it.
-gboolean OnButtonPress(GSignalInvocationHint*, guint nParams, const GValue* params, gpointer) {
-    if (nParams < 2)
-        return TRUE;
-    WebKitWebView* pWebView = WebViewOf(params);
-    auto* event = static_cast<GdkEventButton*>(g_value_get_boxed(&params[1]));
-    if (pWebView && event && event->type == GDK_BUTTON_PRESS)
-        GesturesOf(pWebView, true)->budget.OnGesture(g_get_monotonic_time());
-    return TRUE;
-}
-
-gboolean OnKey(GSignalInvocationHint*, guint nParams, const GValue* params, gpointer) {
-    if (nParams < 2)
-        return TRUE;
-    WebKitWebView* pWebView = WebViewOf(params);
-    auto* event = static_cast<GdkEventKey*>(g_value_get_boxed(&params[1]));
-    if (!pWebView || !event || event->is_modifier)
-        return TRUE;
-    CViewGestures* pGestures = GesturesOf(pWebView, true);
+// A key held down repeats its press: only the first is a gesture.
+gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer) {
+    if (event->is_modifier)
+        return FALSE;
+    CViewGestures* pGestures = GesturesOf(WEBKIT_WEB_VIEW(widget), true);
     if (event->type == GDK_KEY_RELEASE) {
         if (pGestures->nHeldKey == event->hardware_keycode)
             pGestures->nHeldKey = 0;
@@ -56,24 +43,15 @@ gboolean OnKey(GSignalInvocationHint*, guint nParams, const GValue* params, gpoi
         pGestures->nHeldKey = event->hardware_keycode;
         pGestures->budget.OnGesture(g_get_monotonic_time());
     }
-    return TRUE;
+    return FALSE;
 }
 
 } // namespace
 
-void AfxWatchUserGestures() {
-    static const bool s_bWatching = [] {
-        auto* widgetClass = static_cast<GTypeClass*>(g_type_class_ref(GTK_TYPE_WIDGET));
-        g_signal_add_emission_hook(g_signal_lookup("button-press-event", GTK_TYPE_WIDGET), 0,
-                                   OnButtonPress, nullptr, nullptr);
-        g_signal_add_emission_hook(g_signal_lookup("key-press-event", GTK_TYPE_WIDGET), 0, OnKey,
-                                   nullptr, nullptr);
-        g_signal_add_emission_hook(g_signal_lookup("key-release-event", GTK_TYPE_WIDGET), 0, OnKey,
-                                   nullptr, nullptr);
-        g_type_class_unref(widgetClass);
-        return true;
-    }();
-    (void)s_bWatching;
+void AfxWatchUserGestures(WebKitWebView* pWebView) {
+    g_signal_connect(pWebView, "button-press-event", G_CALLBACK(OnButtonPress), nullptr);
+    g_signal_connect(pWebView, "key-press-event", G_CALLBACK(OnKey), nullptr);
+    g_signal_connect(pWebView, "key-release-event", G_CALLBACK(OnKey), nullptr);
 }
 
 bool AfxHasUserGesture(WebKitWebView* pWebView) {

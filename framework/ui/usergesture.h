@@ -9,9 +9,8 @@
 
 #include <webkit2/webkit2.h>
 
-// Starts counting gestures on every web view, those made later included.
-// Called more than once, it does nothing more.
-void AfxWatchUserGestures();
+// Starts counting the user's gestures on the view; once for each view.
+void AfxWatchUserGestures(WebKitWebView* pWebView);
 
 // Whether the user pressed a button or key on the view recently enough for
 // its page to act on it.
