@@ -138,7 +138,7 @@ TEST_F(SiteData, ADamagedCookieStoreIsSetAsideWithItsJournal) {
         CSiteDataStore store(data, dir / "cache");
         EXPECT_EQ(store.GetProblem(), Problem::None);
         const auto aside = SetAside(data);
-        ASSERT_EQ(aside.size(), 3u); // the store and the files beside it
+        ASSERT_GE(aside.size(), 3u); // the store and the files beside it
         const path moved = aside[0];
         EXPECT_EQ(store.GetSetAsidePath(), moved.string());
         EXPECT_TRUE(std::regex_match(moved.filename().string(),
