@@ -107,6 +107,7 @@ gboolean OnDecidePolicy(WebKitWebView* pWebView, WebKitPolicyDecision* decision,
     if (!p || !uri)
         return FALSE;
     p->navigations.emplace_back(uri, webkit_navigation_action_is_user_gesture(action) != FALSE);
+    g_debug("navigation to %s%s", uri, p->navigations.back().second ? " by the user" : "");
     if (p->navigations.size() > kMaxNavigations)
         p->navigations.pop_front();
     return FALSE; // only watched: the view's other handlers decide
@@ -148,6 +149,8 @@ void AfxAdmitDownload(WebKitDownload* pDownload, std::function<void(bool)> decid
     WebKitURIRequest* request = webkit_download_get_request(pDownload);
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
     const bool bGesture = uri && p->TakeGesture(uri);
+    g_debug("download of %s, %s", uri ? uri : "(no address)",
+            bGesture ? "started by the user" : "started by the page");
     std::shared_ptr<CPageLoad> load = p->load;
     switch (load->allowance.Admit(bGesture)) {
     case CDownloadAllowance::Verdict::go:
