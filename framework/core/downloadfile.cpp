@@ -4,9 +4,9 @@
 #include "gptr.h"
 #include "uniquefd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <fcntl.h>
 #include <glib/gstdio.h>
 #include <sys/file.h>

@@ -58,8 +58,8 @@ CStoreCheck FromResult(int result) {
 // connection that never creates the file.
 CStoreCheck CheckDatabase(const std::string& path) {
     sqlite3* pDb = nullptr;
-    int result = sqlite3_open_v2(path.c_str(), &pDb, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
-                                 nullptr);
+    int result =
+        sqlite3_open_v2(path.c_str(), &pDb, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
     std::unique_ptr<sqlite3, SqliteCloser> db(pDb);
     if (result != SQLITE_OK)
         return FromResult(result);

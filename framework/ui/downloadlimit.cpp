@@ -49,12 +49,11 @@ struct CPageLoad : std::enable_shared_from_this<CPageLoad> {
                                RESPONSE_REFUSE, nullptr);
         gtk_dialog_set_default_response(GTK_DIALOG(pQuestion), RESPONSE_REFUSE);
         // The box keeps its page load until it is answered.
-        g_signal_connect_data(pQuestion, "response", G_CALLBACK(OnResponse),
-                              new std::weak_ptr<CPageLoad>(weak_from_this()),
-                              [](gpointer data, GClosure*) {
-                                  delete static_cast<std::weak_ptr<CPageLoad>*>(data);
-                              },
-                              GConnectFlags(0));
+        g_signal_connect_data(
+            pQuestion, "response", G_CALLBACK(OnResponse),
+            new std::weak_ptr<CPageLoad>(weak_from_this()),
+            [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<CPageLoad>*>(data); },
+            GConnectFlags(0));
         gtk_widget_show(pQuestion);
     }
 
@@ -99,9 +98,8 @@ gboolean OnDecidePolicy(WebKitWebView* pWebView, WebKitPolicyDecision* decision,
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
         return FALSE;
     CViewDownloads* p = ViewDownloads(pWebView);
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(
-            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     WebKitURIRequest* request = action ? webkit_navigation_action_get_request(action) : nullptr;
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
     if (!p || !uri)
@@ -122,20 +120,18 @@ void OnLoadChanged(WebKitWebView* pWebView, WebKitLoadEvent event, gpointer) {
         // A question still up goes on deciding its own page load's downloads.
         auto old = std::exchange(p->load, std::make_shared<CPageLoad>());
         if (old->pQuestion)
-            g_object_set_data_full(G_OBJECT(old->pQuestion), "trelvane-page-load",
-                                   new std::shared_ptr<CPageLoad>(std::move(old)),
-                                   [](gpointer data) {
-                                       delete static_cast<std::shared_ptr<CPageLoad>*>(data);
-                                   });
+            g_object_set_data_full(
+                G_OBJECT(old->pQuestion), "trelvane-page-load",
+                new std::shared_ptr<CPageLoad>(std::move(old)),
+                [](gpointer data) { delete static_cast<std::shared_ptr<CPageLoad>*>(data); });
     }
 }
 
 } // namespace
 
 void AfxLimitUnrequestedDownloads(WebKitWebView* pWebView) {
-    g_object_set_data_full(G_OBJECT(pWebView), kViewKey, new CViewDownloads, [](gpointer data) {
-        delete static_cast<CViewDownloads*>(data);
-    });
+    g_object_set_data_full(G_OBJECT(pWebView), kViewKey, new CViewDownloads,
+                           [](gpointer data) { delete static_cast<CViewDownloads*>(data); });
     g_signal_connect(pWebView, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
     g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
 }

@@ -160,7 +160,8 @@ private:
             WebKitURIResponse* response = webkit_download_get_response(pDownload);
             const guint64 nTotal = response ? webkit_uri_response_get_content_length(response) : 0;
             const guint64 nNeeded =
-                nTotal ? nTotal : webkit_download_get_received_data_length(pDownload) + kUnknownSizeRoom;
+                nTotal ? nTotal
+                       : webkit_download_get_received_data_length(pDownload) + kUnknownSizeRoom;
             const int nErrno = AfxProbeWritable(p->m_strDir, nNeeded);
             p->Fail(CDownloadFailure::destination, nErrno ? nErrno : EIO);
         } else if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_NETWORK)) {

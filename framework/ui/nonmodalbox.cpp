@@ -59,10 +59,10 @@ void AfxKeepBoxLabelsOnScreen(GtkWidget* box) {
 GtkWidget* AfxNewNonModalBox(CBoxIcon icon, std::string_view text) {
     GtkWindow* parent = MainWindow();
     const std::string message(text);
-    GtkWidget* box = gtk_message_dialog_new(
-        parent, GTK_DIALOG_DESTROY_WITH_PARENT,
-        icon == CBoxIcon::warning ? GTK_MESSAGE_WARNING : GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
-        "%s", message.c_str());
+    GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT,
+                                            icon == CBoxIcon::warning ? GTK_MESSAGE_WARNING
+                                                                      : GTK_MESSAGE_QUESTION,
+                                            GTK_BUTTONS_NONE, "%s", message.c_str());
     CWinApp* pApp = AfxGetApp();
     gtk_window_set_title(GTK_WINDOW(box), pApp ? pApp->m_pszAppName.c_str() : "");
     AddIcon(box, icon);

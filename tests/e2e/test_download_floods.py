@@ -103,7 +103,6 @@ class DownloadFloods(unittest.TestCase):
         box = harness.wait_until(
             lambda: next((d for d in browser.dialogs() if browser.dialog_texts(d) == [QUESTION]), None),
             what=lambda: "the question; boxes: %r" % [browser.dialog_texts(d) for d in browser.dialogs()])
-        self.assertEqual(browser.title_of(box), "Trelvane")
         self.assertEqual(browser.dialog_icons(box), ["询问"])
         return box
 

@@ -214,6 +214,10 @@ class Downloads(unittest.TestCase):
             os.rmdir(self.folder)
             with open(self.folder, "w") as f:
                 f.write("not a folder")
+            # Site data of its own: the engine of the one before may still be ending.
+            data = tempfile.mkdtemp(prefix="trelvane-downloads-data-")
+            self.addCleanup(shutil.rmtree, data, True)
+            self.env = dict(self.env, XDG_DATA_HOME=data, XDG_CACHE_HOME=data)
             browser = self.start()
             self.click_link(browser, "发票")
             box = self.failure_box(browser, "无法下载“发票.pdf”：下载文件夹“%s”不是文件夹，而是一个文件。"

@@ -209,9 +209,8 @@ TEST_F(DownloadFileTest, LeftoversOfOursGoAndNothingElse) {
     EXPECT_EQ(removed, expected);
     auto names = m_dir.Names();
     EXPECT_EQ(names.size(), 7u);
-    for (const std::string& keep :
-         {fs::path(running.strPath).filename().string(),
-          fs::path(running.strPath).filename().string() + ".wkdownload"})
+    for (const std::string& keep : {fs::path(running.strPath).filename().string(),
+                                    fs::path(running.strPath).filename().string() + ".wkdownload"})
         EXPECT_NE(std::find(names.begin(), names.end(), keep), names.end()) << keep;
 
     // Once it ends (its file no longer held), it is a leftover too.

@@ -118,8 +118,8 @@ TEST_F(SiteData, ADamagedCookieStoreIsSetAsideWithItsJournal) {
         std::string bytes;
     } cases[] = {
         {"cut mid-page, header intact", database.substr(0, database.size() / 2 + 100)},
-        {"a page overwritten", database.substr(0, 4096) + std::string(4096, '\x5a') +
-                                   database.substr(8192)},
+        {"a page overwritten",
+         database.substr(0, 4096) + std::string(4096, '\x5a') + database.substr(8192)},
         {"text", "# Netscape HTTP Cookie File\n"},
         {"header cut short", std::string(kHeader, 10)},
         {"zeros", std::string(4096, '\0')},
