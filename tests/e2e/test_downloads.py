@@ -226,6 +226,23 @@ class Downloads(unittest.TestCase):
             browser.wait_dialog_gone(box)
             with open(self.folder) as f:
                 self.assertEqual(f.read(), "not a folder")
+            browser.kill()
+        with self.subTest("a long path wraps and the box stays on the screen"):
+            deep = os.path.join(os.path.dirname(self.folder), *["很长的文件夹名称" * 8] * 10)
+            os.makedirs(os.path.dirname(deep))
+            with open(deep, "w") as f:
+                f.write("not a folder")
+            with open(os.path.join(self.env["XDG_CONFIG_HOME"], "user-dirs.dirs"), "w",
+                      encoding="utf-8") as f:
+                f.write('XDG_DOWNLOAD_DIR="%s"\n' % deep)
+            browser = self.start()
+            self.click_link(browser, "发票")
+            box = self.failure_box(browser, "无法下载“发票.pdf”：下载文件夹“%s”不是文件夹，而是一个文件。"
+                                   % deep)
+            harness.screenshot(harness.artifact("download-long-path.png"))
+            x, y, w, h = harness.extents(box)
+            self.assertTrue(0 <= x and 0 <= y and x + w <= 1280 and y + h <= 1024,
+                            "the box at %r is not within the screen" % ((x, y, w, h),))
 
     def test_leftovers_of_a_run_that_ended_are_tidied_at_start(self):
         ours = ["发票.pdf.a1B2c3.part", "发票.pdf.a1B2c3.part.wkdownload", "旧.zip.Zz9Yy8.part"]
