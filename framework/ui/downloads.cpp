@@ -3,7 +3,6 @@
 #include "../core/downloadfile.h"
 #include "../core/downloadname.h"
 #include "../core/framewnd.h"
-#include "../core/messagebox.h"
 #include "../core/statustext.h"
 #include "../core/winapp.h"
 #include "downloadfailures.h"
