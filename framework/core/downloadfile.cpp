@@ -4,14 +4,33 @@
 #include "gptr.h"
 #include "uniquefd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <glib/gstdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
+
+// What the engine adds to a download's destination for the file it writes
+// until the download is complete.
+constexpr std::string_view kEngineSuffix = ".wkdownload";
+constexpr std::string_view kTemporarySuffix = ".part";
+// The random part g_mkstemp puts in place of "XXXXXX".
+constexpr size_t kRandomLength = 6;
+
+// Locks the file for as long as fd is open; false when another holds it.
+bool LockExclusive(int fd) {
+    int result;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
 
 std::string InDir(std::string_view dir, std::string_view name) {
     CGCharPtr path(g_build_filename(std::string(dir).c_str(), std::string(name).c_str(), nullptr));
@@ -55,10 +74,11 @@ bool Unsupported(int err) {
 
 } // namespace
 
-std::string AfxDownloadDirectory() {
+std::string AfxDownloadDirectory(bool bMake) {
     const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
     std::string path = dir && *dir ? dir : g_get_home_dir();
-    g_mkdir_with_parents(path.c_str(), 0755);
+    if (bMake)
+        g_mkdir_with_parents(path.c_str(), 0755);
     return path;
 }
 
@@ -66,8 +86,9 @@ CDownloadFileResult AfxCreateTemporaryDownload(std::string_view dir, std::string
     std::string tmpl = InDir(dir, std::string(name) + ".XXXXXX.part");
     CUniqueFd fd(g_mkstemp_full(tmpl.data(), O_RDWR | O_CLOEXEC, 0666));
     if (!fd.IsValid())
-        return {{}, errno};
-    return {tmpl, 0};
+        return {{}, errno, {}};
+    LockExclusive(fd.Get()); // new and ours: nobody else can hold it
+    return {tmpl, 0, std::move(fd)};
 }
 
 CDownloadFileResult AfxMoveToFreeName(std::string_view tempPath, std::string_view dir,
@@ -84,21 +105,86 @@ CDownloadFileResult AfxMoveToFreeName(std::string_view tempPath, std::string_vie
             err = MoveNoReplace(from, to, method);
         }
         if (err == 0)
-            return {to, 0};
+            return {to, 0, {}};
         if (err != EEXIST)
             break;
     }
-    return {{}, err};
+    return {{}, err, {}};
 }
 
-int AfxProbeWritable(std::string_view dir) {
+int AfxProbeWritable(std::string_view dir, uint64_t nBytes) {
     std::string probe = InDir(dir, ".trelvane-XXXXXX");
     CUniqueFd fd(g_mkstemp_full(probe.data(), O_RDWR | O_CLOEXEC, 0600));
     if (!fd.IsValid())
         return errno;
     ::unlink(probe.c_str());
+    // Room for what is still to come, asked of the file system itself (a
+    // quota counts too); capped, so a huge download does not wait on it.
+    const off_t nWanted = static_cast<off_t>(std::min<uint64_t>(nBytes, 64u << 20));
+    if (nWanted > 0) {
+        const int err = ::posix_fallocate(fd.Get(), 0, nWanted);
+        if (err == ENOSPC || err == EDQUOT || err == EFBIG || err == EIO)
+            return err;
+    }
     struct statvfs fs {};
-    if (::fstatvfs(fd.Get(), &fs) == 0 && fs.f_bavail == 0)
+    if (::fstatvfs(fd.Get(), &fs) == 0 &&
+        (fs.f_bavail == 0 || static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize < nBytes))
         return ENOSPC;
     return 0;
+}
+
+bool AfxIsTemporaryDownloadName(std::string_view name) {
+    if (name.ends_with(kEngineSuffix))
+        name.remove_suffix(kEngineSuffix.size());
+    if (!name.ends_with(kTemporarySuffix))
+        return false;
+    name.remove_suffix(kTemporarySuffix.size());
+    // At least one character of the name, a dot, then the random part.
+    if (name.size() < kRandomLength + 2 || name[name.size() - kRandomLength - 1] != '.')
+        return false;
+    return std::all_of(name.end() - kRandomLength, name.end(),
+                       [](char c) { return g_ascii_isalnum(c); });
+}
+
+std::vector<std::string> AfxRemoveDownloadLeftovers(std::string_view dir) {
+    std::vector<std::string> removed;
+    const std::string folder(dir);
+    GDir* pDir = g_dir_open(folder.c_str(), 0, nullptr);
+    if (!pDir)
+        return removed;
+    std::vector<std::string> names;
+    while (const char* name = g_dir_read_name(pDir))
+        if (AfxIsTemporaryDownloadName(name))
+            names.emplace_back(name);
+    g_dir_close(pDir);
+
+    auto isRegular = [](const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    };
+    for (const std::string& name : names) {
+        if (name.ends_with(kEngineSuffix))
+            continue; // goes with its own file, below
+        const std::string path = InDir(dir, name);
+        const std::string engineFile = path + std::string(kEngineSuffix);
+        CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        // A running download, here or in another instance, holds it locked.
+        if (!fd.IsValid() || !isRegular(path) || !LockExclusive(fd.Get()))
+            continue;
+        for (const std::string& file : {path, engineFile})
+            if (isRegular(file) && ::unlink(file.c_str()) == 0)
+                removed.push_back(file);
+    }
+    // The engine's file whose own is gone: nothing of a running download.
+    for (const std::string& name : names) {
+        if (!name.ends_with(kEngineSuffix))
+            continue;
+        const std::string path = InDir(dir, name);
+        const std::string own = path.substr(0, path.size() - kEngineSuffix.size());
+        struct stat st {};
+        if (::lstat(own.c_str(), &st) != 0 && errno == ENOENT && isRegular(path) &&
+            ::unlink(path.c_str()) == 0)
+            removed.push_back(path);
+    }
+    return removed;
 }

@@ -3,21 +3,28 @@
 // numbered name. No existing file is ever replaced.
 #pragma once
 
+#include "uniquefd.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Where downloads go: the desktop's download folder, or the home folder
-// when none is set. The folder is made when it does not exist yet.
-std::string AfxDownloadDirectory();
+// when none is set. With bMake, the folder is made when it does not exist yet.
+std::string AfxDownloadDirectory(bool bMake = true);
 
 struct CDownloadFileResult {
     std::string strPath; // the file made or moved to; empty on failure
     int nErrno = 0;      // why it failed
+    // The temporary file, open and locked (flock) for as long as this is
+    // kept: a running download's file is never taken for a leftover.
+    CUniqueFd held;
 };
 
 // Makes a new empty file in dir for the download of name (it is named after
-// it but can never be taken for it); what is written there is moved by
-// AfxMoveToFreeName once complete.
+// it but can never be taken for it: "name.XXXXXX.part"); what is written
+// there is moved by AfxMoveToFreeName once complete.
 CDownloadFileResult AfxCreateTemporaryDownload(std::string_view dir, std::string_view name);
 
 // How a file is given its final name without replacing another. The first
@@ -36,6 +43,16 @@ CDownloadFileResult AfxMoveToFreeName(std::string_view tempPath, std::string_vie
                                       CNoReplaceMove method = CNoReplaceMove::rename,
                                       int nMaxTries = 1000);
 
-// Why files cannot be written in dir: the errno of making one there, or 0
+// Why files cannot be written in dir: the errno of making one there, or of
+// making room in it for nBytes more (ENOSPC when the disk is full), or 0
 // when that works now.
-int AfxProbeWritable(std::string_view dir);
+int AfxProbeWritable(std::string_view dir, uint64_t nBytes = 0);
+
+// Whether a file name is one of our temporary download files
+// ("name.XXXXXX.part") or the engine's file beside one (".wkdownload" added).
+bool AfxIsTemporaryDownloadName(std::string_view fileName);
+
+// Removes from dir the temporary download files a run that ended left
+// behind: only files of our naming, and none that a running download holds
+// locked. Returns the paths removed.
+std::vector<std::string> AfxRemoveDownloadLeftovers(std::string_view dir);

@@ -41,14 +41,26 @@ std::string FolderCause(int nErrno, std::string_view dir) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return "磁盘空间不足";
+        return folder + "所在的磁盘空间不足";
     case EACCES:
     case EPERM:
     case EROFS:
         return "没有写入" + folder + "的权限";
     case ENOENT:
-    case ENOTDIR:
         return folder + "不存在";
+    case ENOTDIR:
+    case EEXIST:
+        // Something other than a folder stands where the folder should be.
+        return folder + "不是文件夹，而是一个文件";
+    case EIO:
+        return "写入" + folder + "时磁盘发生读写错误";
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+        return folder + "所在的设备已不可用";
+    case ENAMETOOLONG:
+    case ELOOP:
+        return folder + "的路径无法使用";
     default:
         return "无法写入" + folder;
     }
@@ -92,6 +104,10 @@ std::string AfxDownloadFailureText(std::string_view name, CDownloadFailure failu
         break;
     }
     return "无法下载“" + std::string(name) + "”：" + cause + "。";
+}
+
+std::string AfxMoreDownloadFailuresText(unsigned nMore) {
+    return nMore ? "另有 " + std::to_string(nMore) + " 个下载失败" : "";
 }
 
 std::string AfxFindResultText(unsigned nIndex, unsigned nCount) {

@@ -32,6 +32,14 @@ enum class CDownloadFailure {
 std::string AfxDownloadFailureText(std::string_view name, CDownloadFailure failure, int nErrno,
                                    std::string_view dir);
 
+// The line under the failure box's message that counts the failures that
+// came while it was up: "另有 3 个下载失败"; "" for none.
+std::string AfxMoreDownloadFailuresText(unsigned nMore);
+
+// The question a page that starts more than one download without a click
+// is asked about, once per page load.
+inline constexpr std::string_view AFX_MULTIPLE_DOWNLOADS_QUESTION = "此网站要下载多个文件。允许？";
+
 // Matches the find bar counts at most; more are shown as more.
 inline constexpr unsigned AFX_FIND_MAX_MATCHES = 1000;
 

@@ -3,9 +3,10 @@
 #include "../core/downloadfile.h"
 #include "../core/downloadname.h"
 #include "../core/framewnd.h"
-#include "../core/messagebox.h"
 #include "../core/statustext.h"
 #include "../core/winapp.h"
+#include "downloadfailures.h"
+#include "downloadlimit.h"
 #include "gobjectptr.h"
 
 #include <cerrno>
@@ -26,23 +27,17 @@ CFrameWnd* MessageFrame() {
     return pApp ? pApp->m_pMainWnd : nullptr;
 }
 
-// Told after the event that caused it, outside the engine's signal.
-void ReportLater(std::string text) {
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT_IDLE,
-        [](gpointer data) -> gboolean {
-            std::unique_ptr<std::string> text(static_cast<std::string*>(data));
-            AfxMessageBox(*text, MB_ICONEXCLAMATION);
-            return G_SOURCE_REMOVE;
-        },
-        new std::string(std::move(text)), nullptr);
-}
+// Room a download needs when the engine could not write it: the whole
+// file when its size is known, else what came so far and a little more.
+constexpr guint64 kUnknownSizeRoom = 1024 * 1024;
 
 class CDownload;
 std::list<std::unique_ptr<CDownload>>& Downloads() {
     static std::list<std::unique_ptr<CDownload>> s_downloads;
     return s_downloads;
 }
+
+CDownload* FindDownload(WebKitDownload* pDownload);
 
 class CDownload {
 public:
@@ -54,6 +49,8 @@ public:
         g_signal_connect(pDownload, "finished", G_CALLBACK(OnFinished), this);
     }
     ~CDownload() { g_signal_handlers_disconnect_by_data(m_download.get(), this); }
+
+    WebKitDownload* Get() const { return m_download.get(); }
 
     // Stops it, and what it wrote goes.
     void Cancel() {
@@ -67,6 +64,7 @@ private:
     std::string m_strName; // the safe name it is saved under
     std::string m_strDir;
     std::string m_strTemp; // the file the engine writes, ours
+    CUniqueFd m_heldTemp;  // holds m_strTemp locked: it is no leftover
     bool m_bEnded = false; // failed, cancelled or reported already
 
     // Ours, and the one the engine writes first beside it (".wkdownload"),
@@ -77,6 +75,7 @@ private:
             ::unlink((m_strTemp + kEngineSuffix).c_str());
         }
         m_strTemp.clear();
+        m_heldTemp.Reset();
     }
 
     void Fail(CDownloadFailure failure, int nErrno) {
@@ -84,7 +83,7 @@ private:
         RemoveTemporaryFile();
         if (CFrameWnd* pFrame = MessageFrame())
             pFrame->ClearPaneText(CMessagePane::download);
-        ReportLater(AfxDownloadFailureText(m_strName, failure, nErrno, m_strDir));
+        AfxReportDownloadFailure(AfxDownloadFailureText(m_strName, failure, nErrno, m_strDir));
     }
 
     // Done with it: it forgets itself.
@@ -93,23 +92,41 @@ private:
         list.remove_if([this](const std::unique_ptr<CDownload>& p) { return p.get() == this; });
     }
 
+    // Whether the page may download it is decided first, maybe later (the
+    // engine waits: the destination may be set after this returns).
     static gboolean OnDecideDestination(WebKitDownload* pDownload, const char* suggested,
                                         gpointer self) {
         auto* p = static_cast<CDownload*>(self);
         p->m_strName = AfxSafeDownloadName(suggested ? suggested : "");
-        p->m_strDir = AfxDownloadDirectory();
-        const CDownloadFileResult temp = AfxCreateTemporaryDownload(p->m_strDir, p->m_strName);
-        if (temp.strPath.empty()) {
-            p->Fail(CDownloadFailure::destination, temp.nErrno);
-            webkit_download_cancel(pDownload);
-            return TRUE;
+        AfxAdmitDownload(pDownload, [pDownload](bool bAllowed) {
+            // Looked up again: it may have ended while it waited.
+            if (CDownload* pWaiting = FindDownload(pDownload))
+                pWaiting->Proceed(bAllowed);
+        });
+        return TRUE;
+    }
+
+    void Proceed(bool bAllowed) {
+        if (m_bEnded)
+            return;
+        if (!bAllowed) {
+            m_bEnded = true;
+            webkit_download_cancel(m_download.get());
+            return;
         }
-        p->m_strTemp = temp.strPath;
+        m_strDir = AfxDownloadDirectory();
+        CDownloadFileResult temp = AfxCreateTemporaryDownload(m_strDir, m_strName);
+        if (temp.strPath.empty()) {
+            Fail(CDownloadFailure::destination, temp.nErrno);
+            webkit_download_cancel(m_download.get());
+            return;
+        }
+        m_strTemp = temp.strPath;
+        m_heldTemp = std::move(temp.held);
         CGCharPtr uri(g_filename_to_uri(temp.strPath.c_str(), nullptr, nullptr));
         // The engine may write over the file: we made it for this download.
-        webkit_download_set_allow_overwrite(pDownload, TRUE);
-        webkit_download_set_destination(pDownload, uri.get());
-        return TRUE;
+        webkit_download_set_allow_overwrite(m_download.get(), TRUE);
+        webkit_download_set_destination(m_download.get(), uri.get());
     }
 
     static void OnProgress(WebKitDownload* pDownload, GParamSpec*, gpointer self) {
@@ -125,7 +142,7 @@ private:
                                     webkit_download_get_received_data_length(pDownload), nTotal));
     }
 
-    static void OnFailed(WebKitDownload*, GError* error, gpointer self) {
+    static void OnFailed(WebKitDownload* pDownload, GError* error, gpointer self) {
         auto* p = static_cast<CDownload*>(self);
         if (p->m_bEnded) {
             p->RemoveTemporaryFile();
@@ -137,9 +154,14 @@ private:
             p->RemoveTemporaryFile();
         } else if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR,
                                    WEBKIT_DOWNLOAD_ERROR_DESTINATION)) {
-            // Asked while the partial file is still there, so a full disk
-            // still shows as full.
-            const int nErrno = AfxProbeWritable(p->m_strDir);
+            // Asked for the room the whole file needs: the engine may have
+            // removed what it wrote already.
+            WebKitURIResponse* response = webkit_download_get_response(pDownload);
+            const guint64 nTotal = response ? webkit_uri_response_get_content_length(response) : 0;
+            const guint64 nNeeded =
+                nTotal ? nTotal
+                       : webkit_download_get_received_data_length(pDownload) + kUnknownSizeRoom;
+            const int nErrno = AfxProbeWritable(p->m_strDir, nNeeded);
             p->Fail(CDownloadFailure::destination, nErrno ? nErrno : EIO);
         } else if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_NETWORK)) {
             p->Fail(CDownloadFailure::network, 0);
@@ -169,6 +191,13 @@ private:
     }
 };
 
+CDownload* FindDownload(WebKitDownload* pDownload) {
+    for (const auto& p : Downloads())
+        if (p->Get() == pDownload)
+            return p.get();
+    return nullptr;
+}
+
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* pDownload, gpointer) {
     Downloads().push_back(std::make_unique<CDownload>(pDownload));
 }
@@ -191,6 +220,13 @@ void AfxWatchDownloads(WebKitWebContext* pContext) {
 
 void AfxDownloadUnshowableResponses(WebKitWebView* pWebView) {
     g_signal_connect(pWebView, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
+    AfxLimitUnrequestedDownloads(pWebView);
+}
+
+void AfxTidyDownloadFolder() {
+    const std::string dir = AfxDownloadDirectory(false);
+    for (const std::string& path : AfxRemoveDownloadLeftovers(dir))
+        g_debug("removed the leftover download file %s", path.c_str());
 }
 
 void AfxCancelDownloads() {

@@ -6,7 +6,10 @@
 // "发票.pdf", "发票 (1).pdf", ... and nothing is ever replaced. A failed or
 // cancelled download leaves nothing behind. The main window's message pane
 // shows "正在下载 发票.pdf（45%）" while it runs and "已下载：<path>" when it
-// is done; a failure is told in a message box naming the file and the cause.
+// is done; a failure is told in a message box naming the file and the cause
+// (one box at a time, counting the others: downloadfailures). A page gets
+// one download without a click per page load, more only when the user
+// allows them (downloadlimit).
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -20,3 +23,9 @@ void AfxDownloadUnshowableResponses(WebKitWebView* pWebView);
 // The program is ending: every running download stops and its temporary
 // file goes, without asking.
 void AfxCancelDownloads();
+
+// Removes the temporary files of downloads that a run which ended left in
+// the download folder. Only for the instance that holds the site data:
+// no other Trelvane can then be downloading into it with a file of ours
+// it is not holding locked.
+void AfxTidyDownloadFolder();

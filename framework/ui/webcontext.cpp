@@ -46,8 +46,10 @@ gboolean ReportSiteDataProblem(gpointer message) {
 
 // Where sites' data lives: Trelvane's own data and cache directories, with
 // cookies in a database there. When those cannot be ours alone (another
-// Trelvane has them, or the cookie store is damaged) this run keeps
-// everything in memory, touches nothing on disk, and says so once.
+// Trelvane has them, the cookie store is a link or cannot be read) this run
+// keeps everything in memory, touches nothing on disk, and says so once. A
+// damaged store has been set aside by then: the engine makes a new one, and
+// the user is told where the old one went.
 WebKitWebsiteDataManager* MakeWebsiteDataManager() {
     // Held for as long as the program runs.
     static CSiteDataStore s_store(UserDir(g_get_user_data_dir()), UserDir(g_get_user_cache_dir()));
@@ -55,6 +57,17 @@ WebKitWebsiteDataManager* MakeWebsiteDataManager() {
         g_idle_add(&ReportSiteDataProblem, new std::string(s_store.GetProblemMessage()));
         return webkit_website_data_manager_new_ephemeral();
     }
+    if (const std::string notice = s_store.GetSetAsideMessage(); !notice.empty())
+        g_idle_add(&ReportSiteDataProblem, new std::string(notice));
+    // Only the holder of the site data tidies the download folder, once the
+    // first page is on its way.
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer) -> gboolean {
+            AfxTidyDownloadFolder();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr, nullptr);
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
         "base-data-directory", s_store.GetDataDir().c_str(), "base-cache-directory",
         s_store.GetCacheDir().c_str(), nullptr);

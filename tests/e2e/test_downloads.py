@@ -5,6 +5,7 @@ user-dirs.dirs) and clicks links on the home page with the mouse.
 """
 
 import errno
+import fcntl
 import os
 import re
 import shutil
@@ -186,6 +187,79 @@ class Downloads(unittest.TestCase):
         browser.wait_dialog_gone(box)
         self.assertEqual(self.files(), [])
         self.assertEqual(browser.caption(), "首页 - Trelvane")
+        self.assertTrue(browser.running())
+
+    def test_a_full_disk_and_a_file_for_a_folder_are_named(self):
+        self.proxy.add(INVOICE, Page(content=DATA, content_type="application/pdf",
+                                     headers=attachment("发票.pdf")))
+        with self.subTest("a full disk"):
+            # A small file system of its own, smaller than the invoice.
+            result = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", self.folder],
+                                    capture_output=True, text=True)
+            if result.returncode != 0:
+                self.skipTest("cannot mount a small folder here: " + result.stderr.strip())
+            try:
+                browser = self.start()
+                self.click_link(browser, "发票")
+                box = self.failure_box(browser, "无法下载“发票.pdf”：下载文件夹“%s”所在的磁盘空间不足。"
+                                       % self.folder)
+                harness.screenshot(harness.artifact("download-disk-full.png"))
+                browser.press_button(box, "确定")
+                browser.wait_dialog_gone(box)
+                self.assertEqual(self.files(), [], "nothing left on the full disk")
+                browser.kill()
+            finally:
+                subprocess.run(["umount", self.folder])
+        with self.subTest("a file where the folder should be"):
+            os.rmdir(self.folder)
+            with open(self.folder, "w") as f:
+                f.write("not a folder")
+            # Site data of its own: the engine of the one before may still be ending.
+            data = tempfile.mkdtemp(prefix="trelvane-downloads-data-")
+            self.addCleanup(shutil.rmtree, data, True)
+            self.env = dict(self.env, XDG_DATA_HOME=data, XDG_CACHE_HOME=data)
+            browser = self.start()
+            self.click_link(browser, "发票")
+            box = self.failure_box(browser, "无法下载“发票.pdf”：下载文件夹“%s”不是文件夹，而是一个文件。"
+                                   % self.folder)
+            browser.press_button(box, "确定")
+            browser.wait_dialog_gone(box)
+            with open(self.folder) as f:
+                self.assertEqual(f.read(), "not a folder")
+            browser.kill()
+        with self.subTest("a long path wraps and the box stays on the screen"):
+            deep = os.path.join(os.path.dirname(self.folder), *["很长的文件夹名称" * 8] * 10)
+            os.makedirs(os.path.dirname(deep))
+            with open(deep, "w") as f:
+                f.write("not a folder")
+            with open(os.path.join(self.env["XDG_CONFIG_HOME"], "user-dirs.dirs"), "w",
+                      encoding="utf-8") as f:
+                f.write('XDG_DOWNLOAD_DIR="%s"\n' % deep)
+            browser = self.start()
+            self.click_link(browser, "发票")
+            box = self.failure_box(browser, "无法下载“发票.pdf”：下载文件夹“%s”不是文件夹，而是一个文件。"
+                                   % deep)
+            harness.screenshot(harness.artifact("download-long-path.png"))
+            x, y, w, h = harness.extents(box)
+            self.assertTrue(0 <= x and 0 <= y and x + w <= 1280 and y + h <= 1024,
+                            "the box at %r is not within the screen" % ((x, y, w, h),))
+
+    def test_leftovers_of_a_run_that_ended_are_tidied_at_start(self):
+        ours = ["发票.pdf.a1B2c3.part", "发票.pdf.a1B2c3.part.wkdownload", "旧.zip.Zz9Yy8.part"]
+        foreign = ["报告.part", "报告.pdf.part", "a.b.part.wkdownload", "发票.pdf"]
+        running = "大文件.iso.Qw3Er4.part"
+        for name in ours + foreign + [running, running + ".wkdownload"]:
+            with open(os.path.join(self.folder, name), "wb") as f:
+                f.write(b"partial")
+        # Another running Trelvane downloading into the same folder holds its
+        # file locked, as every running download does.
+        held = os.open(os.path.join(self.folder, running), os.O_RDONLY)
+        self.addCleanup(os.close, held)
+        fcntl.flock(held, fcntl.LOCK_EX)
+        browser = self.start()
+        harness.wait_until(lambda: not set(ours) & set(self.files()),
+                           what=lambda: "our leftovers to go; the folder holds %r" % self.files())
+        self.assertEqual(self.files(), sorted(foreign + [running, running + ".wkdownload"]))
         self.assertTrue(browser.running())
 
     def test_closing_during_a_download_asks_nothing_and_leaves_nothing(self):

@@ -1,6 +1,7 @@
 """Site data that lasts: a log-in cookie outlives a close and a killed program,
 a session cookie does not, everything stays in Trelvane's own private
-directories, and a damaged or busy cookie store costs only this run's log-ins."""
+directories; a damaged cookie store is set aside and log-ins are saved again,
+a linked or busy one costs only this run's log-ins."""
 
 import os
 import shutil
@@ -116,32 +117,81 @@ class SiteData(unittest.TestCase):
                       and ("webkit" in f.lower() or "cookie" in f.lower())]
             self.assertEqual(strays, [])
 
-    def test_a_corrupt_cookie_store_costs_only_this_run(self):
+    def make_store_with_cookies(self, proxy, count=150):
+        """A real cookie store, written by the engine: a page sets COUNT
+        lasting cookies; the program is then closed."""
+        proxy.add(self.home, Page(
+            title="首页", head=harness.report_script("set", "document.cookie.split(';').length"),
+            body="<script>for (var i = 0; i < %d; i++) document.cookie = 'c' + i + '=' +"
+                 " 'v'.repeat(40) + '; max-age=86400; path=/'; report();</script>" % count))
+        with self.start(proxy) as browser:
+            proxy.wait_for_reports(lambda v: v and v[-1] == str(count), "set",
+                                   what="the page to set its cookies")
+            self.assertEqual(close_main_window(browser), 0)
+
+    def test_a_damaged_cookie_store_is_set_aside_and_log_ins_are_saved_again(self):
+        def cut_mid_page(data):
+            # The header and the first pages stay; the file ends inside a page.
+            self.assertGreater(len(data), 4 * 4096, "a store of several pages")
+            return data[:(len(data) // 4096 // 2) * 4096 + 1000]
+
+        cases = (("cut mid-page", cut_mid_page),
+                 ("not a database", lambda data: b"this is not a database\n" * 100))
+        for what, damage in cases:
+            with self.subTest(what), Proxy() as proxy:
+                shutil.rmtree(self.profile.data, ignore_errors=True)
+                self.make_store_with_cookies(proxy)
+                with open(self.profile.cookies, "rb") as f:
+                    damaged = damage(f.read())
+                with open(self.profile.cookies, "wb") as f:
+                    f.write(damaged)
+
+                proxy.add(self.home, Page(title="首页", headers={
+                    "Set-Cookie": "fresh=1; Max-Age=86400; Path=/"}))
+                with self.start(proxy) as browser:
+                    box = browser.wait_dialog("Trelvane")
+                    texts = browser.dialog_texts(box)
+                    harness.screenshot(harness.artifact("damaged-cookie-store.png"))
+                    aside = [f for f in os.listdir(self.profile.data)
+                             if f.startswith("cookies.sqlite.damaged-")]
+                    self.assertEqual(len(aside), 1, os.listdir(self.profile.data))
+                    self.assertRegex(aside[0], r"^cookies\.sqlite\.damaged-\d{8}-\d{6}$")
+                    moved = os.path.join(self.profile.data, aside[0])
+                    self.assertEqual(texts, [
+                        "保存登录信息的文件已损坏，已改名为 %s 保留。之前保存的登录信息无法使用，"
+                        "需要重新登录；从现在起新的登录信息会照常保存。" % moved])
+                    with open(moved, "rb") as f:
+                        self.assertEqual(f.read(), damaged, "the damaged store is kept as it was")
+                    browser.press_button(box, "确定")
+                    browser.wait_dialog_gone(box)
+                    browser.wait_caption("首页 - Trelvane")
+                    self.assertEqual(cookies_sent(proxy, self.home), set(), "the old log-ins are gone")
+                    self.assertEqual(close_main_window(browser), 0)
+
+                with self.start(proxy) as browser:
+                    browser.wait_caption("首页 - Trelvane")
+                    self.assertEqual(cookies_sent(proxy, self.home), {"fresh=1"},
+                                     "the new log-in was saved and is sent")
+                    self.assertEqual(browser.dialogs(), [], "one message, once")
+                    self.assertEqual(close_main_window(browser), 0)
+                os.unlink(moved)
+
+    def test_a_cookie_store_reached_through_a_link_is_refused(self):
         os.makedirs(self.profile.data, mode=0o700)
-        garbage = b"this is not a database\n" * 100
-        with open(self.profile.cookies, "wb") as f:
-            f.write(garbage)
-        page = "http://shop.trelvane.test/"
+        target = os.path.join(self.profile.top, "elsewhere", "cookies.sqlite")
+        os.symlink(target, self.profile.cookies)  # dangling: nothing there yet
         with Proxy() as proxy:
             proxy.add(self.home, Page(title="首页", headers={"Set-Cookie": LOGIN + "; Max-Age=86400; Path=/"}))
             with self.start(proxy) as browser:
                 box = browser.wait_dialog("Trelvane")
                 self.assertEqual(browser.dialog_texts(box),
-                                 [MESSAGE % ("文件 %s 已损坏" % self.profile.cookies)])
-                harness.screenshot(harness.artifact("corrupt-cookie-store.png"))
+                                 [MESSAGE % ("文件 %s 是一个符号链接" % self.profile.cookies)])
                 browser.press_button(box, "确定")
                 browser.wait_dialog_gone(box)
                 browser.wait_caption("首页 - Trelvane")
-                # It browses, and keeps its cookies for this run.
-                with open(os.path.join(browser.cwd, "address.txt"), "wb") as f:
-                    f.write(page.encode() + b"\0" * (50 - len(page)))
-                browser.activate_menu("导航", "返回主页")
-                proxy.wait_for_request(page)
-                browser.wait_caption(harness.default_title(page) + " - Trelvane")
-                self.assertEqual(browser.dialogs(), [], "one message, once")
                 self.assertEqual(close_main_window(browser), 0)
-        with open(self.profile.cookies, "rb") as f:
-            self.assertEqual(f.read(), garbage, "the damaged store is left as it was")
+        self.assertFalse(os.path.lexists(target), "nothing is made where it points")
+        self.assertEqual(os.readlink(self.profile.cookies), target)
 
     def test_two_instances_at_once(self):
         page_b = "http://second.trelvane.test/"

@@ -1,6 +1,7 @@
-// Downloaded files: safe names, numbered names, and the move to a free name
-// that never replaces a file.
+// Downloaded files: safe names, numbered names, the move to a free name
+// that never replaces a file, leftovers tidied, and the per-load allowance.
 #include "framework/core/afxtypes.h"
+#include "framework/core/downloadallowance.h"
 #include "framework/core/downloadfile.h"
 #include "framework/core/downloadname.h"
 #include "unit_support.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -159,6 +161,82 @@ TEST_F(DownloadFileTest, AFolderThatCannotBeWrittenSaysWhy) {
     EXPECT_EQ(AfxProbeWritable(missing), ENOENT);
     EXPECT_EQ(AfxProbeWritable(m_dir.Path().string()), 0);
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>{}) << "the probe leaves nothing";
+}
+
+TEST_F(DownloadFileTest, AFullDiskIsFoundByTheRoomADownloadNeeds) {
+    // More than any disk here has free.
+    EXPECT_EQ(AfxProbeWritable(m_dir.Path().string(), uint64_t(1) << 60), ENOSPC);
+    EXPECT_EQ(AfxProbeWritable(m_dir.Path().string(), 4096), 0);
+    EXPECT_EQ(m_dir.Names(), std::vector<std::string>{}) << "the probe leaves nothing";
+}
+
+TEST(DownloadName, TemporaryNamesAreKnownByTheirShape) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"发票.pdf.a1B2c3.part", true},
+        {"发票.pdf.a1B2c3.part.wkdownload", true},
+        {"x.Zz0099.part", true},
+        {"发票.pdf.part", false},            // someone else's
+        {"发票.pdf.a1B2c.part", false},      // five, not six
+        {"发票.pdf.a1B2c-.part", false},     // not of g_mkstemp's letters
+        {".a1B2c3.part", false},             // no name before it
+        {"发票.pdf.a1B2c3.part.bak", false}, // something else
+        {"发票.pdf.wkdownload", false},      // the engine's own, not beside ours
+        {"发票.pdf", false},
+    };
+    for (const auto& [name, bOurs] : cases)
+        EXPECT_EQ(AfxIsTemporaryDownloadName(name), bOurs) << name;
+}
+
+TEST_F(DownloadFileTest, LeftoversOfOursGoAndNothingElse) {
+    const std::string dir = m_dir.Path().string();
+    // A download running now: its file is held.
+    CDownloadFileResult running = AfxCreateTemporaryDownload(dir, "running.pdf");
+    unit::PutFile(running.strPath + ".wkdownload", "half");
+    // Left by a run that ended.
+    const std::string left = AfxCreateTemporaryDownload(dir, "left.pdf").strPath;
+    unit::PutFile(left + ".wkdownload", "half");
+    unit::PutFile(m_dir / "orphan.pdf.Qq1234.part.wkdownload", "half");
+    // Not ours, though they look close.
+    for (const char* name : {"foreign.part", "foreign.pdf.part", "发票.pdf", "a.b.c.part.old"})
+        unit::PutFile(m_dir / name, "keep");
+    unit::fs::create_directory(m_dir / "dir.pdf.Ab12Cd.part"); // not a file
+
+    auto removed = AfxRemoveDownloadLeftovers(dir);
+    std::sort(removed.begin(), removed.end());
+    std::vector<std::string> expected = {left, left + ".wkdownload",
+                                         (m_dir / "orphan.pdf.Qq1234.part.wkdownload").string()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    auto names = m_dir.Names();
+    EXPECT_EQ(names.size(), 7u);
+    for (const std::string& keep : {fs::path(running.strPath).filename().string(),
+                                    fs::path(running.strPath).filename().string() + ".wkdownload"})
+        EXPECT_NE(std::find(names.begin(), names.end(), keep), names.end()) << keep;
+
+    // Once it ends (its file no longer held), it is a leftover too.
+    running.held.Reset();
+    EXPECT_EQ(AfxRemoveDownloadLeftovers(dir).size(), 2u);
+    EXPECT_EQ(AfxRemoveDownloadLeftovers((m_dir / "no such folder").string()).size(), 0u);
+}
+
+TEST(DownloadAllowance, OneUnrequestedDownloadPerPageLoadThenOneQuestion) {
+    using V = CDownloadAllowance::Verdict;
+    for (const bool bAllow : {true, false}) {
+        SCOPED_TRACE(bAllow);
+        CDownloadAllowance load;
+        EXPECT_EQ(load.Admit(true), V::go) << "a click never counts";
+        EXPECT_EQ(load.Admit(false), V::go);
+        EXPECT_EQ(load.Admit(true), V::go);
+        EXPECT_EQ(load.Admit(false), V::ask);
+        EXPECT_TRUE(load.IsAsking());
+        EXPECT_EQ(load.Admit(false), V::hold);
+        EXPECT_EQ(load.Admit(true), V::go);
+        load.Answer(bAllow);
+        EXPECT_FALSE(load.IsAsking());
+        EXPECT_EQ(load.Admit(false), bAllow ? V::go : V::refuse);
+        EXPECT_EQ(load.Admit(false), bAllow ? V::go : V::refuse);
+        EXPECT_EQ(load.Admit(true), V::go);
+    }
 }
 
 } // namespace

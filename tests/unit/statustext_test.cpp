@@ -45,15 +45,30 @@ TEST(StatusText, FailedDownloadsNameTheFileAndTheCause) {
          "无法下载“发票.pdf”：没有写入下载文件夹“/home/用户/下载”的权限。"},
         {CDownloadFailure::destination, EACCES,
          "无法下载“发票.pdf”：没有写入下载文件夹“/home/用户/下载”的权限。"},
-        {CDownloadFailure::destination, ENOSPC, "无法下载“发票.pdf”：磁盘空间不足。"},
+        {CDownloadFailure::destination, ENOSPC,
+         "无法下载“发票.pdf”：下载文件夹“/home/用户/下载”所在的磁盘空间不足。"},
+        {CDownloadFailure::destination, EDQUOT,
+         "无法下载“发票.pdf”：下载文件夹“/home/用户/下载”所在的磁盘空间不足。"},
         {CDownloadFailure::destination, ENOENT,
          "无法下载“发票.pdf”：下载文件夹“/home/用户/下载”不存在。"},
+        {CDownloadFailure::destination, ENOTDIR,
+         "无法下载“发票.pdf”：下载文件夹“/home/用户/下载”不是文件夹，而是一个文件。"},
         {CDownloadFailure::destination, EIO,
+         "无法下载“发票.pdf”：写入下载文件夹“/home/用户/下载”时磁盘发生读写错误。"},
+        {CDownloadFailure::destination, ENODEV,
+         "无法下载“发票.pdf”：下载文件夹“/home/用户/下载”所在的设备已不可用。"},
+        {CDownloadFailure::destination, EMFILE,
          "无法下载“发票.pdf”：无法写入下载文件夹“/home/用户/下载”。"},
         {CDownloadFailure::other, 0, "无法下载“发票.pdf”：发生了意外的错误。"},
     };
     for (const auto& [failure, err, text] : cases)
         EXPECT_EQ(AfxDownloadFailureText("发票.pdf", failure, err, dir), text);
+}
+
+TEST(StatusText, LaterFailuresAreCounted) {
+    EXPECT_EQ(AfxMoreDownloadFailuresText(0), "");
+    EXPECT_EQ(AfxMoreDownloadFailuresText(1), "另有 1 个下载失败");
+    EXPECT_EQ(AfxMoreDownloadFailuresText(19), "另有 19 个下载失败");
 }
 
 TEST(StatusText, FindResults) {
