@@ -210,8 +210,8 @@ GtkWidget* CPopupWindow::OnCreate(WebKitWebView* webView, WebKitNavigationAction
 gboolean CPopupWindow::OnDecidePolicy(WebKitWebView* webView, WebKitPolicyDecision* decision,
                                       WebKitPolicyDecisionType type, gpointer self) {
     auto* pThis = static_cast<CPopupWindow*>(self);
-    return AfxHandleNavigationPolicy(
-        webView, decision, type, [pThis](const std::string& text) { pThis->ShowStatus(text); });
+    return AfxHandleNavigationPolicy(webView, decision, type,
+                                     [pThis](const std::string& text) { pThis->ShowStatus(text); });
 }
 
 // The editing and print keys of the main window. The engine binds cut,
