@@ -250,6 +250,30 @@ class OriginAndGestures(unittest.TestCase):
             self.assertEqual(len(started), 1, started)
             self.assertTrue(started[0].startswith(mail + "?"), started)
 
+    def test_a_pointer_lock_is_said_and_escape_ends_it(self):
+        locked = "网页已锁定鼠标指针，按 Esc 键退出"
+        browser = self.start(
+            button("锁定", "document.body.requestPointerLock()"),
+            head=harness.report_script("lock", "document.pointerLockElement ? 'locked' : 'free'")
+            + "<script>addEventListener('load', function () {"
+              " document.addEventListener('pointerlockchange', report);"
+              " document.addEventListener('pointerlockerror', report);"
+              " setTimeout(function () { document.body.requestPointerLock(); }, 10); });"
+              "</script>")
+        with self.subTest("without a click"):
+            self.proxy.wait_for_report("free", name="lock")
+            self.assertNotEqual(browser.status_texts()[0], locked)
+        with self.subTest("on a click"):
+            self.click(browser, "锁定")
+            self.proxy.wait_for_report("locked", name="lock")
+            harness.wait_until(lambda: browser.status_texts()[0] == locked, 20,
+                               what=lambda: "the notice; the status bar reads %r"
+                               % browser.status_texts())
+        with self.subTest("Escape"):
+            browser.key("Escape")
+            self.proxy.wait_for_report("free", name="lock")
+            harness.wait_until(lambda: browser.status_texts()[0] != locked, 20,
+                               what="the notice to go")
 
 if __name__ == "__main__":
     harness.main()
