@@ -621,9 +621,19 @@ class Browser:
         AT-SPI names a message box after its kind ("Warning"), not its caption,
         so the X window at the same place and of the same size is asked."""
         x, y, w, h = extents(window)
-        for _, (wx, wy, ww, wh), title in self.x_windows():
+        windows = self.x_windows()
+        for _, (wx, wy, ww, wh), title in windows:
             if (wx, wy, ww, wh) == (x, y, w, h):
                 return title
+        # Under a window manager the accessible extents take in the frame
+        # (title bar, borders) around the X window, and the X window's place
+        # is read relative to the frame: the X window a frame's size smaller,
+        # nearest to it.
+        framed = [(abs(wx - x) + abs(wy - y), title) for _, (wx, wy, ww, wh), title in windows
+                  if None not in (wx, wy, ww, wh)
+                  and 0 <= w - ww <= 24 and 0 <= h - wh <= 48]
+        if framed:
+            return min(framed)[1]
         raise AssertionError("no X window at %r for %r; windows: %r"
                              % ((x, y, w, h), name(window), self.x_windows()))
 
