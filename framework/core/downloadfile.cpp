@@ -146,6 +146,17 @@ bool AfxIsTemporaryDownloadName(std::string_view name) {
                        [](char c) { return g_ascii_isalnum(c); });
 }
 
+std::string AfxUnlikeTemporaryDownloadName(std::string name) {
+    if (!AfxIsTemporaryDownloadName(name))
+        return name;
+    std::string_view stem = name;
+    if (stem.ends_with(kEngineSuffix))
+        stem.remove_suffix(kEngineSuffix.size());
+    stem.remove_suffix(kTemporarySuffix.size());
+    name[stem.size() - kRandomLength - 1] = '_';
+    return name;
+}
+
 std::vector<std::string> AfxRemoveDownloadLeftovers(std::string_view dir) {
     std::vector<std::string> removed;
     const std::string folder(dir);

@@ -52,6 +52,12 @@ int AfxProbeWritable(std::string_view dir, uint64_t nBytes = 0);
 // ("name.XXXXXX.part") or the engine's file beside one (".wkdownload" added).
 bool AfxIsTemporaryDownloadName(std::string_view fileName);
 
+// The name, made unlike a temporary download file where it has that form
+// (a site may suggest "发票.a1b2c3.part"), so that a finished download is
+// never taken for what a stopped run left: the dot before the random part
+// becomes "_".
+std::string AfxUnlikeTemporaryDownloadName(std::string name);
+
 // Removes from dir the temporary download files a run that ended left
 // behind: only files of our naming, and none that a running download holds
 // locked. Returns the paths removed.

@@ -1,5 +1,6 @@
 #include "downloadname.h"
 
+#include "downloadfile.h"
 #include "gptr.h"
 
 #include <algorithm>
@@ -85,7 +86,8 @@ std::string AfxSafeDownloadName(std::string_view suggested, size_t nMaxBytes) {
         TrimTrailingSpace(name);
         name += name.empty() ? std::string() : ext.substr(ext.size() - keep);
     }
-    return name.empty() ? std::string(AFX_DEFAULT_DOWNLOAD_NAME) : name;
+    return name.empty() ? std::string(AFX_DEFAULT_DOWNLOAD_NAME)
+                        : AfxUnlikeTemporaryDownloadName(std::move(name));
 }
 
 std::string AfxNumberedDownloadName(std::string_view name, int n) {

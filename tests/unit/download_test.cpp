@@ -53,6 +53,11 @@ TEST(DownloadName, SuggestedNamesAreMadeSafe) {
          "\xe3\x80\x80"
          "订单.csv",
          "订单.csv"},
+        // Named like a download still being written, it would be removed at
+        // the next start as what a stopped run left.
+        {"a temporary file's name", "发票.a1b2c3.part", "发票_a1b2c3.part"},
+        {"the engine's file beside one", "x.Zz9900.part.wkdownload", "x_Zz9900.part.wkdownload"},
+        {"a part file of another kind", "film.7z.part", "film.7z.part"},
     };
     for (const NameCase& c : cases)
         EXPECT_EQ(AfxSafeDownloadName(c.suggested), c.safe) << c.what;
