@@ -1,4 +1,4 @@
-// Owning pointers for GLib memory, errors and key files.
+// Owning pointers for GLib memory, errors, key files and parsed addresses.
 #pragma once
 
 #include <glib.h>
@@ -13,10 +13,14 @@ struct CGErrorDeleter {
 struct CGKeyFileDeleter {
     void operator()(GKeyFile* p) const { g_key_file_unref(p); }
 };
+struct CGUriDeleter {
+    void operator()(GUri* p) const { g_uri_unref(p); }
+};
 
 using CGCharPtr = std::unique_ptr<char, CGFreeDeleter>;
 using CGErrorPtr = std::unique_ptr<GError, CGErrorDeleter>;
 using CGKeyFilePtr = std::unique_ptr<GKeyFile, CGKeyFileDeleter>;
+using CGUriPtr = std::unique_ptr<GUri, CGUriDeleter>;
 
 // Collects a GError out-parameter into an owning pointer.
 class CGErrorOut {

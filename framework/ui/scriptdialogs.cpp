@@ -51,14 +51,13 @@ GtkWidget* Label(const std::string& text, bool bBold) {
 
 std::string AfxDialogSiteName(const char* uri) {
     if (uri && *uri) {
-        if (GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr)) {
+        if (const CGUriPtr parsed{g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr)}) {
             std::string site;
-            if (const char* host = g_uri_get_host(parsed); host && *host) {
+            if (const char* host = g_uri_get_host(parsed.get()); host && *host) {
                 site = host;
-                if (g_uri_get_port(parsed) > 0)
-                    site += ":" + std::to_string(g_uri_get_port(parsed));
+                if (g_uri_get_port(parsed.get()) > 0)
+                    site += ":" + std::to_string(g_uri_get_port(parsed.get()));
             }
-            g_uri_unref(parsed);
             if (!site.empty())
                 return site;
         }
@@ -71,7 +70,6 @@ CScriptDialogs::~CScriptDialogs() {
     for (auto& pending : m_pending) {
         g_signal_handlers_disconnect_by_data(pending->window.get(), pending.get());
         gtk_widget_destroy(pending->window.get());
-        webkit_script_dialog_unref(pending->pDialog);
     }
 }
 
@@ -88,7 +86,7 @@ bool CScriptDialogs::Dismiss() {
     m_limit.Silence();
     while (!m_pending.empty()) {
         CPending* pPending = m_pending.back().get();
-        const bool bLeavePage = webkit_script_dialog_get_dialog_type(pPending->pDialog) ==
+        const bool bLeavePage = webkit_script_dialog_get_dialog_type(pPending->dialog.get()) ==
                                 WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
         Answer(pPending, bLeavePage);
     }
@@ -128,7 +126,7 @@ void CScriptDialogs::Show(WebKitScriptDialog* pDialog, bool bOfferOptOut) {
     const bool bLeavePage = type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
     auto pending = std::make_unique<CPending>();
     pending->pOwner = this;
-    pending->pDialog = webkit_script_dialog_ref(pDialog);
+    pending->dialog.reset(webkit_script_dialog_ref(pDialog));
 
     GtkWidget* widget = gtk_dialog_new();
     pending->window.reset(GTK_WIDGET(g_object_ref(widget)));
@@ -200,7 +198,7 @@ void CScriptDialogs::Answer(CPending* pPending, bool bOk) {
         return;
     std::unique_ptr<CPending> pending = std::move(*it);
     m_pending.erase(it);
-    WebKitScriptDialog* pDialog = pending->pDialog;
+    WebKitScriptDialog* pDialog = pending->dialog.get();
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(pDialog);
     switch (type) {
     case WEBKIT_SCRIPT_DIALOG_CONFIRM:
@@ -221,7 +219,6 @@ void CScriptDialogs::Answer(CPending* pPending, bool bOk) {
     g_signal_handlers_disconnect_by_data(pending->window.get(), pending.get());
     gtk_widget_destroy(pending->window.get());
     webkit_script_dialog_close(pDialog);
-    webkit_script_dialog_unref(pDialog);
     if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM && m_hooks.onAnswered)
         m_hooks.onAnswered(bOk);
 }

@@ -40,9 +40,13 @@ public:
     bool Dismiss();
 
 private:
+    struct CScriptDialogDeleter {
+        void operator()(WebKitScriptDialog* p) const { webkit_script_dialog_unref(p); }
+    };
     struct CPending {
         CScriptDialogs* pOwner = nullptr;
-        WebKitScriptDialog* pDialog = nullptr; // a reference of ours until answered
+        // Ours until answered: the page waits for it meanwhile.
+        std::unique_ptr<WebKitScriptDialog, CScriptDialogDeleter> dialog;
         CGObjectPtr<GtkWidget> window;
         GtkWidget* pEntry = nullptr;  // prompt
         GtkWidget* pOptOut = nullptr; // "refuse further dialogs", from the second on
