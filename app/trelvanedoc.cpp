@@ -16,11 +16,8 @@ BOOL CTrelvaneDoc::OnNewDocument() {
 }
 
 void CTrelvaneDoc::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        // nothing to store
-    } else {
-        // nothing to load
-    }
+    // The document has nothing to store or load: its file stays empty.
+    (void)ar;
 }
 
 void CTrelvaneDoc::AssertValid() const {

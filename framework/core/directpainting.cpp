@@ -48,6 +48,7 @@ std::vector<std::string> AfxListRenderNodes(const std::string& strDir) {
     }
     std::sort(nodes.begin(), nodes.end());
     std::vector<std::string> names;
+    names.reserve(nodes.size());
     for (auto& node : nodes)
         names.push_back(std::move(node.second));
     return names;

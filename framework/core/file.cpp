@@ -194,7 +194,8 @@ void AfxReplaceFile(std::string_view path, std::string_view bytes) {
 
     std::string tmpl =
         (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = g_mkstemp_full(tmpl.data(), O_WRONLY | O_CLOEXEC, bKeepMode ? 0600 : mode);
+    const int fd = g_mkstemp_full(tmpl.data(), O_WRONLY | O_CLOEXEC,
+                                  static_cast<gint>(bKeepMode ? 0600 : mode));
     if (fd < 0) {
         const int err = errno;
         throw CFileException(CreateErrorCause(O_CREAT, err), err, path);

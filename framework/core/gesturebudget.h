@@ -16,7 +16,7 @@ class CGestureBudget {
 public:
     // How long after the press a page may still act on it, in microseconds.
     // The engine lets a page's timers carry a gesture for about a second.
-    static constexpr int64_t kLifetimeUs = 5 * 1000 * 1000;
+    static constexpr int64_t kLifetimeUs = int64_t{5} * 1000 * 1000;
 
     // The user pressed a button or a key at nNowUs (monotonic time): a new
     // gesture, with everything unspent.

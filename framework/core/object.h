@@ -57,7 +57,7 @@ public:                                                                         
 
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                           \
     CObject* class_name::CreateObject() {                                                          \
-        return new class_name;                                                                     \
+        return new class_name; /* NOLINT(bugprone-macro-parentheses): a class's name */            \
     }                                                                                              \
     IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, sizeof(class_name),                       \
                             class_name::CreateObject)

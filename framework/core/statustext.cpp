@@ -11,7 +11,7 @@ namespace {
 // "1.2 MB", "340 KB", "12 字节".
 std::string SizeText(uint64_t n) {
     char buf[32];
-    if (n >= 1024 * 1024)
+    if (n >= uint64_t{1024} * 1024)
         std::snprintf(buf, sizeof buf, "%.1f MB", static_cast<double>(n) / (1024.0 * 1024.0));
     else if (n >= 1024)
         std::snprintf(buf, sizeof buf, "%llu KB", static_cast<unsigned long long>(n / 1024));
@@ -21,17 +21,16 @@ std::string SizeText(uint64_t n) {
 }
 
 std::string HostOf(std::string_view url) {
-    const std::string s(url);
-    GUri* uri = g_uri_parse(s.c_str(), G_URI_FLAGS_NONE, nullptr);
+    std::string s(url);
+    const CGUriPtr uri(g_uri_parse(s.c_str(), G_URI_FLAGS_NONE, nullptr));
     if (!uri)
         return s;
     std::string host;
-    if (const char* h = g_uri_get_host(uri); h && *h) {
+    if (const char* h = g_uri_get_host(uri.get()); h && *h) {
         // A domain in its own script, not its ASCII form.
         CGCharPtr unicode(g_hostname_to_unicode(h));
         host = unicode ? unicode.get() : h;
     }
-    g_uri_unref(uri);
     return host.empty() ? s : host;
 }
 
@@ -80,7 +79,9 @@ std::string AfxLoadProgressText(std::string_view url, double fraction) {
 
 std::string AfxDownloadProgressText(std::string_view name, uint64_t nReceived, uint64_t nTotal) {
     const std::string amount =
-        nTotal > 0 ? std::to_string(AfxPercent(static_cast<double>(nReceived) / nTotal)) + "%"
+        nTotal > 0 ? std::to_string(
+                         AfxPercent(static_cast<double>(nReceived) / static_cast<double>(nTotal))) +
+                         "%"
                    : SizeText(nReceived);
     return "正在下载 " + std::string(name) + "（" + amount + "）";
 }

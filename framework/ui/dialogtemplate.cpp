@@ -3,6 +3,7 @@
 #include "gobjectptr.h"
 #include "icon.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -68,7 +69,7 @@ GtkWidget* AfxBuildDialogContent(const CDialogResource& res, CDialogControls& co
 
     const CBaseUnits units = MeasureBaseUnits(fixed);
     auto px = [](double dlu, double base, int div) {
-        return static_cast<int>(dlu * base / div + 0.5);
+        return static_cast<int>(std::lround(dlu * base / div));
     };
     for (const CDialogItemResource& item : res.items) {
         GtkWidget* control = MakeControl(item, controls);

@@ -119,9 +119,9 @@ void OnLoadChanged(WebKitWebView* pWebView, WebKitLoadEvent event, gpointer) {
     if (CViewDownloads* p = ViewDownloads(pWebView)) {
         // A question still up goes on deciding its own page load's downloads.
         auto old = std::exchange(p->load, std::make_shared<CPageLoad>());
-        if (old->pQuestion)
+        if (auto* pQuestion = old->pQuestion)
             g_object_set_data_full(
-                G_OBJECT(old->pQuestion), "trelvane-page-load",
+                G_OBJECT(pQuestion), "trelvane-page-load",
                 new std::shared_ptr<CPageLoad>(std::move(old)),
                 [](gpointer data) { delete static_cast<std::shared_ptr<CPageLoad>*>(data); });
     }

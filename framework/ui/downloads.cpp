@@ -29,7 +29,7 @@ CFrameWnd* MessageFrame() {
 
 // Room a download needs when the engine could not write it: the whole
 // file when its size is known, else what came so far and a little more.
-constexpr guint64 kUnknownSizeRoom = 1024 * 1024;
+constexpr guint64 kUnknownSizeRoom = guint64{1024} * 1024;
 
 class CDownload;
 std::list<std::unique_ptr<CDownload>>& Downloads() {

@@ -13,7 +13,7 @@ namespace {
 
 // Longer mail addresses are refused: no mail program takes them whole, and
 // a page has no need of them.
-constexpr size_t kMaxMailAddressBytes = 8 * 1024;
+constexpr size_t kMaxMailAddressBytes = size_t{8} * 1024;
 
 constexpr char kPopupBlocked[] = "已阻止弹出窗口";
 

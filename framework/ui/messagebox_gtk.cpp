@@ -54,7 +54,8 @@ void AddIcon(GtkWidget* dialog, UINT nType) {
 // The text says at its start what went wrong, so its start is what shows.
 constexpr int kMaxLineChars = 60;
 constexpr int kMaxLines = 20;
-constexpr size_t kMaxTextBytes = 4 * kMaxLineChars * kMaxLines; // UTF-8 of that many characters
+constexpr size_t kMaxTextBytes =
+    size_t{4} * kMaxLineChars * kMaxLines; // UTF-8 of that many characters
 
 // The text cut to what the box can show, never inside a character.
 std::string ShownText(std::string_view text) {

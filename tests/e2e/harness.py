@@ -42,8 +42,6 @@ from gi.repository import GLib  # noqa: E402
 # The support shared with the benchmark: tests/support/trelvane_test.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
 from trelvane_test.cmake_cache import read_cmake_cache  # noqa: E402
-from trelvane_test.procs import child_processes  # noqa: E402,F401 (for the tests)
-from trelvane_test.procs import memory_kib as memory_kb  # noqa: E402,F401 (for the tests)
 from trelvane_test.server import LoopbackServer, Page  # noqa: E402
 
 APP_SUFFIX = " - Trelvane"

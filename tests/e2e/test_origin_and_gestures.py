@@ -10,7 +10,6 @@ import tempfile
 import threading
 import socket
 import unittest
-import urllib.parse
 
 import harness
 import pyatspi

@@ -6,7 +6,6 @@ a WebGL canvas and a 2D canvas."""
 import os
 import shutil
 import subprocess
-import time
 import unittest
 
 import harness

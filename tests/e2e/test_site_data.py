@@ -11,6 +11,7 @@ import tempfile
 import unittest
 
 import harness
+from trelvane_test import procs  # noqa: E402 (its path comes with harness)
 from harness import Browser, Page, Proxy, Settings
 
 LOGIN = "login=shopper42"
@@ -97,7 +98,7 @@ class SiteData(unittest.TestCase):
                     browser.activate_menu("导航", "刷新")
                     proxy.wait_for_reports(lambda v: v and "seen=2" in v[-1], "set",
                                            what="the page to set its cookie")
-                    helpers = harness.child_processes(browser.pid)
+                    helpers = procs.child_processes(browser.pid)
                     os.kill(browser.pid, signal.SIGKILL)
                     browser.wait_exit()
                     # Its network process notices and ends by itself.

@@ -18,6 +18,7 @@ import time
 import unittest
 
 import harness
+from trelvane_test import procs  # noqa: E402 (its path comes with harness)
 from harness import Browser, Proxy, Settings
 from test_destinations import expected_rows
 
@@ -100,7 +101,7 @@ class Soak(unittest.TestCase):
             done = 0
             browser.focus()
             start = time.monotonic()
-            samples.append((0, harness.memory_kb(browser.pid)))
+            samples.append((0, procs.memory_kib(browser.pid)))
             while done < COMMANDS:
                 batch = batch_of(min(BATCH, COMMANDS - done))
                 last_url = batch[-1][1]
@@ -115,7 +116,7 @@ class Soak(unittest.TestCase):
                     counts[kind] += 1
                 self.assertTrue(browser.running(), "trelvane ended after %d commands" % done)
                 self.assertEqual(browser.dialogs(), [], "a message box after %d commands" % done)
-                samples.append((done, harness.memory_kb(browser.pid)))
+                samples.append((done, procs.memory_kib(browser.pid)))
 
             # The last page is the one on display.
             browser.wait_caption(harness.default_title(last_url) + harness.APP_SUFFIX)
@@ -123,7 +124,7 @@ class Soak(unittest.TestCase):
             self.assertTrue(browser.running())
             self.assertEqual(browser.dialogs(), [])
             gets = sum(1 for m, _ in proxy.requests() if m == "GET")
-            web = {pid: harness.memory_kb(pid) for pid in harness.child_processes(browser.pid)
+            web = {pid: procs.memory_kib(pid) for pid in procs.child_processes(browser.pid)
                    if os.path.exists("/proc/%d/smaps_rollup" % pid)}
 
         def at(fraction):

@@ -11,6 +11,7 @@ import threading
 import unittest
 
 import harness
+from trelvane_test import procs  # noqa: E402 (its path comes with harness)
 from harness import Browser, Proxy, Settings
 from trelvane_test.procs import process_name
 
@@ -21,7 +22,7 @@ UNTRUSTED_ATTEMPTS = 20
 
 
 def web_processes(browser):
-    return [p for p in harness.child_processes(browser.pid) if process_name(p).startswith("WebKitWebProces")]
+    return [p for p in procs.child_processes(browser.pid) if process_name(p).startswith("WebKitWebProces")]
 
 
 def namespaces(pid):

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int64_t kSecond = 1000 * 1000;
+constexpr int64_t kSecond = int64_t{1000} * 1000;
 
 TEST(GestureBudget, NothingWithoutAGesture) {
     CGestureBudget budget;

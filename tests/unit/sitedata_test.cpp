@@ -139,7 +139,7 @@ TEST_F(SiteData, ADamagedCookieStoreIsSetAsideWithItsJournal) {
         EXPECT_EQ(store.GetProblem(), Problem::None);
         const auto aside = SetAside(data);
         ASSERT_GE(aside.size(), 3u); // the store and the files beside it
-        const path moved = aside[0];
+        const path& moved = aside[0];
         EXPECT_EQ(store.GetSetAsidePath(), moved.string());
         EXPECT_TRUE(std::regex_match(moved.filename().string(),
                                      std::regex(R"(cookies\.sqlite\.damaged-\d{8}-\d{6})")))
