@@ -1,15 +1,10 @@
 #include "caption.h"
 
+#include "utf8cut.h"
+
 namespace {
 constexpr std::string_view kSeparator = " - ";
 constexpr std::string_view kEllipsis = "…";
-
-// Backs up to the start of a UTF-8 character.
-size_t CharBoundary(std::string_view s, size_t n) {
-    while (n > 0 && n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
-        --n;
-    return n;
-}
 } // namespace
 
 std::string AfxComposeCaption(std::string_view docTitle, std::string_view windowTitle,
@@ -18,7 +13,7 @@ std::string AfxComposeCaption(std::string_view docTitle, std::string_view window
     if (fixed + docTitle.size() > nMaxBytes) {
         const size_t room =
             nMaxBytes > fixed + kEllipsis.size() ? nMaxBytes - fixed - kEllipsis.size() : 0;
-        std::string cut(docTitle.substr(0, CharBoundary(docTitle, room)));
+        std::string cut(docTitle.substr(0, AfxUtf8Boundary(docTitle, room)));
         cut += kEllipsis;
         return cut.append(kSeparator).append(windowTitle);
     }

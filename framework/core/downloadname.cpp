@@ -2,6 +2,7 @@
 
 #include "downloadfile.h"
 #include "gptr.h"
+#include "utf8cut.h"
 
 #include <algorithm>
 
@@ -17,13 +18,6 @@ bool IsDropped(gunichar c) {
     // Marks that reorder text, which could make "exe.pdf" read as "fdp.exe".
     return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
            (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
-}
-
-// Backs up to the start of a UTF-8 character.
-size_t CharBoundary(std::string_view s, size_t n) {
-    while (n > 0 && n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
-        --n;
-    return n;
 }
 
 bool IsSpaceAt(const std::string& s, size_t i) {
@@ -82,7 +76,7 @@ std::string AfxSafeDownloadName(std::string_view suggested, size_t nMaxBytes) {
         const std::string ext(AfxDownloadExtension(name));
         const size_t keep = ext.size() < nMaxBytes / 2 ? ext.size() : 0;
         const std::string stem = name.substr(0, name.size() - keep);
-        name = stem.substr(0, CharBoundary(stem, nMaxBytes - keep));
+        name = stem.substr(0, AfxUtf8Boundary(stem, nMaxBytes - keep));
         TrimTrailingSpace(name);
         name += name.empty() ? std::string() : ext.substr(ext.size() - keep);
     }

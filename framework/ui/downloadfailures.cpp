@@ -1,6 +1,7 @@
 #include "downloadfailures.h"
 
 #include "../core/statustext.h"
+#include "messagebox_gtk.h"
 #include "nonmodalbox.h"
 
 #include <gtk/gtk.h>

@@ -2,6 +2,7 @@
 
 #include "../core/address.h"
 #include "../core/gptr.h"
+#include "../core/utf8cut.h"
 #include "enginestart.h"
 #include "gobjectptr.h"
 #include "popupwindow.h"
@@ -20,13 +21,7 @@ constexpr char kPopupBlocked[] = "已阻止弹出窗口";
 // An address as the status bar shows it: a data address can be very long.
 std::string Shortened(const char* uri) {
     constexpr size_t kMaxBytes = 200;
-    std::string text(uri);
-    if (text.size() <= kMaxBytes)
-        return text;
-    size_t n = kMaxBytes;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    return text.substr(0, n) + "…";
+    return AfxUtf8Shortened(uri, kMaxBytes);
 }
 
 void Refuse(const char* uri, const CStatusReport& report) {

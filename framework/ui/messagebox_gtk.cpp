@@ -3,6 +3,7 @@
 
 #include "../core/framewnd.h"
 #include "../core/messagebox.h"
+#include "../core/utf8cut.h"
 #include "../core/winapp.h"
 #include "widget.h"
 
@@ -11,9 +12,79 @@
 
 namespace {
 
+// However long the text, a message box fits on the screen: about this many
+// characters to a line, this many lines at most. What does not fit is left
+// out of the middle ("…"): the start says what went wrong, the end often why.
+constexpr int kMaxLineChars = 60;
+constexpr int kMaxLines = 20;
+constexpr size_t kMaxTextBytes =
+    size_t{4} * kMaxLineChars * kMaxLines; // UTF-8 of that many characters
+
+// The text cut to what the box can show, never inside a character.
+std::string ShownText(std::string_view text) {
+    if (text.size() <= kMaxTextBytes)
+        return std::string(text);
+    const size_t nHead = AfxUtf8Boundary(text, kMaxTextBytes * 2 / 3);
+    const size_t nTail = AfxUtf8Boundary(text, text.size() - (kMaxTextBytes - nHead));
+    return std::string(text.substr(0, nHead)) + "…" + std::string(text.substr(nTail));
+}
+
+int ShowMessageDialog(std::string_view caption, std::string_view text, UINT nType) {
+    GtkMessageType type = GTK_MESSAGE_OTHER;
+    switch (nType & MB_ICONMASK) {
+    case MB_ICONSTOP:
+        type = GTK_MESSAGE_ERROR;
+        break;
+    case MB_ICONQUESTION:
+        type = GTK_MESSAGE_QUESTION;
+        break;
+    case MB_ICONEXCLAMATION:
+        type = GTK_MESSAGE_WARNING;
+        break;
+    case MB_ICONINFORMATION:
+        type = GTK_MESSAGE_INFO;
+        break;
+    default:
+        break;
+    }
+    GtkWindow* parent = nullptr;
+    if (CWinApp* pApp = AfxGetApp(); pApp && pApp->m_pMainWnd && pApp->m_pMainWnd->m_hWnd &&
+                                     gtk_widget_get_visible(AfxGetWidget(pApp->m_pMainWnd->m_hWnd)))
+        parent = GTK_WINDOW(AfxGetWidget(pApp->m_pMainWnd->m_hWnd));
+
+    const std::string message = ShownText(text);
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,
+                                               "%s", message.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), std::string(caption).c_str());
+    AfxKeepBoxLabelsOnScreen(dialog);
+    AfxAddMessageBoxIcon(dialog, nType);
+    switch (nType & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        gtk_dialog_add_buttons(GTK_DIALOG(dialog), "确定", IDOK, "取消", IDCANCEL, nullptr);
+        break;
+    case MB_YESNO:
+        gtk_dialog_add_buttons(GTK_DIALOG(dialog), "是(_Y)", IDYES, "否(_N)", IDNO, nullptr);
+        break;
+    default:
+        gtk_dialog_add_button(GTK_DIALOG(dialog), "确定", IDOK);
+        break;
+    }
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog),
+                                    (nType & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK);
+    int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    if (response == GTK_RESPONSE_DELETE_EVENT)
+        response = (nType & MB_TYPEMASK) == MB_YESNO
+                       ? IDNO
+                       : ((nType & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL);
+    return response;
+}
+
+} // namespace
+
 // GTK 3's message dialog draws no icon for its type, so the box gets the
 // icon theme's own, at the size dialogs use, with a name screen readers say.
-void AddIcon(GtkWidget* dialog, UINT nType) {
+void AfxAddMessageBoxIcon(GtkWidget* dialog, UINT nType) {
     const char* iconName = nullptr;
     const char* description = nullptr;
     switch (nType & MB_ICONMASK) {
@@ -49,27 +120,9 @@ void AddIcon(GtkWidget* dialog, UINT nType) {
     gtk_widget_show(image);
 }
 
-// However long the text, a message box fits on the screen: about this many
-// characters to a line, this many lines at most, the rest left out ("…").
-// The text says at its start what went wrong, so its start is what shows.
-constexpr int kMaxLineChars = 60;
-constexpr int kMaxLines = 20;
-constexpr size_t kMaxTextBytes =
-    size_t{4} * kMaxLineChars * kMaxLines; // UTF-8 of that many characters
-
-// The text cut to what the box can show, never inside a character.
-std::string ShownText(std::string_view text) {
-    if (text.size() <= kMaxTextBytes)
-        return std::string(text);
-    size_t n = kMaxTextBytes;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    return std::string(text.substr(0, n)) + "…";
-}
-
 // Long lines wrap between words, or anywhere when a word (a path, an
 // address) is longer than a line; beyond the last line the text is cut.
-void LimitLabels(GtkWidget* dialog) {
+void AfxKeepBoxLabelsOnScreen(GtkWidget* dialog) {
     GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
     g_autoptr(GList) labels = gtk_container_get_children(GTK_CONTAINER(area));
     for (GList* l = labels; l; l = l->next) {
@@ -79,64 +132,27 @@ void LimitLabels(GtkWidget* dialog) {
         gtk_label_set_line_wrap(label, TRUE);
         gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
         gtk_label_set_max_width_chars(label, kMaxLineChars);
-        gtk_label_set_ellipsize(label, PANGO_ELLIPSIZE_END);
+        gtk_label_set_ellipsize(label, PANGO_ELLIPSIZE_MIDDLE);
         gtk_label_set_lines(label, kMaxLines);
     }
 }
 
-int ShowMessageDialog(std::string_view caption, std::string_view text, UINT nType) {
-    GtkMessageType type = GTK_MESSAGE_OTHER;
-    switch (nType & MB_ICONMASK) {
-    case MB_ICONSTOP:
-        type = GTK_MESSAGE_ERROR;
-        break;
-    case MB_ICONQUESTION:
-        type = GTK_MESSAGE_QUESTION;
-        break;
-    case MB_ICONEXCLAMATION:
-        type = GTK_MESSAGE_WARNING;
-        break;
-    case MB_ICONINFORMATION:
-        type = GTK_MESSAGE_INFO;
-        break;
-    default:
-        break;
-    }
-    GtkWindow* parent = nullptr;
-    if (CWinApp* pApp = AfxGetApp(); pApp && pApp->m_pMainWnd && pApp->m_pMainWnd->m_hWnd &&
-                                     gtk_widget_get_visible(AfxGetWidget(pApp->m_pMainWnd->m_hWnd)))
-        parent = GTK_WINDOW(AfxGetWidget(pApp->m_pMainWnd->m_hWnd));
-
-    const std::string message = ShownText(text);
-    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,
-                                               "%s", message.c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), std::string(caption).c_str());
-    LimitLabels(dialog);
-    AddIcon(dialog, nType);
-    switch (nType & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        gtk_dialog_add_buttons(GTK_DIALOG(dialog), "确定", IDOK, "取消", IDCANCEL, nullptr);
-        break;
-    case MB_YESNO:
-        gtk_dialog_add_buttons(GTK_DIALOG(dialog), "是(_Y)", IDYES, "否(_N)", IDNO, nullptr);
-        break;
-    default:
-        gtk_dialog_add_button(GTK_DIALOG(dialog), "确定", IDOK);
-        break;
-    }
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog),
-                                    (nType & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK);
-    int response = gtk_dialog_run(GTK_DIALOG(dialog));
-    gtk_widget_destroy(dialog);
-    if (response == GTK_RESPONSE_DELETE_EVENT)
-        response = (nType & MB_TYPEMASK) == MB_YESNO
-                       ? IDNO
-                       : ((nType & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL);
-    return response;
-}
-
-} // namespace
-
 void AfxInstallGtkMessageBoxes() {
     AfxSetMessageBoxPresenter(&ShowMessageDialog);
+}
+
+void AfxMessageBoxWhenIdle(std::string text, UINT nType) {
+    struct CLater {
+        std::string text;
+        UINT nType;
+    };
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) -> gboolean {
+            const auto* pLater = static_cast<const CLater*>(data);
+            AfxMessageBox(pLater->text, pLater->nType);
+            return G_SOURCE_REMOVE;
+        },
+        new CLater{std::move(text), nType},
+        [](gpointer data) { delete static_cast<CLater*>(data); });
 }

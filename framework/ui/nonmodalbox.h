@@ -13,6 +13,3 @@ enum class CBoxIcon { warning, question };
 // main window and going with it. Its text wraps anywhere, even inside a long
 // path, and is cut in the middle rather than growing past the screen.
 GtkWidget* AfxNewNonModalBox(CBoxIcon icon, std::string_view text);
-
-// The labels of a box's message area wrap and stay within the screen.
-void AfxKeepBoxLabelsOnScreen(GtkWidget* box);

@@ -5,6 +5,7 @@
 #include "../core/sitedata.h"
 #include "downloads.h"
 #include "gobjectptr.h"
+#include "messagebox_gtk.h"
 
 #include <fstream>
 #include <string>
@@ -38,12 +39,6 @@ std::string UserDir(const char* base) {
     return std::string(base) + G_DIR_SEPARATOR_S + "trelvane";
 }
 
-gboolean ReportSiteDataProblem(gpointer message) {
-    std::unique_ptr<std::string> text(static_cast<std::string*>(message));
-    AfxMessageBox(*text, MB_ICONEXCLAMATION);
-    return G_SOURCE_REMOVE;
-}
-
 // Where sites' data lives: Trelvane's own data and cache directories, with
 // cookies in a database there. When those cannot be ours alone (another
 // Trelvane has them, the cookie store is a link or cannot be read) this run
@@ -54,11 +49,11 @@ WebKitWebsiteDataManager* MakeWebsiteDataManager() {
     // Held for as long as the program runs.
     static CSiteDataStore s_store(UserDir(g_get_user_data_dir()), UserDir(g_get_user_cache_dir()));
     if (!s_store.IsUsable()) {
-        g_idle_add(&ReportSiteDataProblem, new std::string(s_store.GetProblemMessage()));
+        AfxMessageBoxWhenIdle(s_store.GetProblemMessage(), MB_ICONEXCLAMATION);
         return webkit_website_data_manager_new_ephemeral();
     }
     if (const std::string notice = s_store.GetSetAsideMessage(); !notice.empty())
-        g_idle_add(&ReportSiteDataProblem, new std::string(notice));
+        AfxMessageBoxWhenIdle(notice, MB_ICONEXCLAMATION);
     // Only the holder of the site data tidies the download folder, once the
     // first page is on its way.
     g_idle_add_full(
@@ -112,13 +107,8 @@ const char* AfxSandboxUnavailableReason() {
 void AfxWarnIfSandboxUnavailable() {
     if (!*AfxSandboxUnavailableReason())
         return;
-    g_idle_add(
-        [](gpointer) -> gboolean {
-            AfxMessageBox(std::string("此计算机无法为网页启用沙箱（") +
+    AfxMessageBoxWhenIdle(std::string("此计算机无法为网页启用沙箱（") +
                               AfxSandboxUnavailableReason() +
                               "），网页将在没有沙箱保护的情况下运行。",
                           MB_ICONEXCLAMATION);
-            return G_SOURCE_REMOVE;
-        },
-        nullptr);
 }
