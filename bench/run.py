@@ -66,7 +66,6 @@ Exits 1 if any run failed.
 import argparse
 import csv
 import ctypes
-import ctypes.util
 import html
 import os
 import secrets
@@ -88,6 +87,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 from trelvane_test.cmake_cache import read_cmake_cache  # noqa: E402
 from trelvane_test.procs import memory_kib, proc_stat, process_name, process_tree  # noqa: E402
 from trelvane_test.server import LoopbackServer, Page  # noqa: E402
+from trelvane_test.x11 import (  # noqa: E402
+    CREATE_NOTIFY, DESTROY_NOTIFY, MAP_NOTIFY, PROPERTY_CHANGE_MASK, PROPERTY_NOTIFY,
+    STRUCTURE_NOTIFY_MASK, SUBSTRUCTURE_NOTIFY_MASK, X11, XTST, XEvent)
 
 APP_SUFFIX = " - Trelvane"
 TIMEOUT = 60.0  # for any one thing a run waits for
@@ -128,89 +130,9 @@ class Server(LoopbackServer):
 
 
 # ---------------------------------------------------------------------------
-# Xlib through ctypes: a watcher of top-level windows and their captions, and
-# key presses through XTest.
+# Xlib through ctypes (trelvane_test.x11): a watcher of top-level windows and
+# their captions, and key presses through XTest.
 
-class XAnyEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong)]
-
-
-class XCreateWindowEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong),
-                ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
-                ("height", ctypes.c_int), ("border_width", ctypes.c_int),
-                ("override_redirect", ctypes.c_int)]
-
-
-class XMapEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
-                ("override_redirect", ctypes.c_int)]
-
-
-class XPropertyEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("atom", ctypes.c_ulong),
-                ("time", ctypes.c_ulong), ("state", ctypes.c_int)]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xany", XAnyEvent), ("xcreatewindow", XCreateWindowEvent),
-                ("xmap", XMapEvent), ("xproperty", XPropertyEvent), ("pad", ctypes.c_long * 24)]
-
-
-CREATE_NOTIFY, DESTROY_NOTIFY, MAP_NOTIFY, PROPERTY_NOTIFY = 16, 17, 19, 28
-SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
-PROPERTY_CHANGE_MASK = 1 << 22
-STRUCTURE_NOTIFY_MASK = 1 << 17
-
-
-def _load_xlib():
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    dp, win, atom = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong
-    for name, res, args in [
-        ("XInitThreads", ctypes.c_int, []),
-        ("XOpenDisplay", dp, [ctypes.c_char_p]),
-        ("XCloseDisplay", ctypes.c_int, [dp]),
-        ("XDefaultRootWindow", win, [dp]),
-        ("XConnectionNumber", ctypes.c_int, [dp]),
-        ("XInternAtom", atom, [dp, ctypes.c_char_p, ctypes.c_int]),
-        ("XSelectInput", ctypes.c_int, [dp, win, ctypes.c_long]),
-        ("XPending", ctypes.c_int, [dp]),
-        ("XNextEvent", ctypes.c_int, [dp, ctypes.POINTER(XEvent)]),
-        ("XFlush", ctypes.c_int, [dp]),
-        ("XSync", ctypes.c_int, [dp, ctypes.c_int]),
-        ("XFree", ctypes.c_int, [ctypes.c_void_p]),
-        ("XGetWindowProperty", ctypes.c_int,
-         [dp, win, atom, ctypes.c_long, ctypes.c_long, ctypes.c_int, atom,
-          ctypes.POINTER(atom), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
-          ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]),
-        ("XStringToKeysym", ctypes.c_ulong, [ctypes.c_char_p]),
-        ("XKeysymToKeycode", ctypes.c_ubyte, [dp, ctypes.c_ulong]),
-        ("XSetInputFocus", ctypes.c_int, [dp, win, ctypes.c_int, ctypes.c_ulong]),
-        ("XRaiseWindow", ctypes.c_int, [dp, win]),
-        ("XGetSelectionOwner", win, [dp, atom]),
-        ("XDefaultScreen", ctypes.c_int, [dp]),
-    ]:
-        fn = getattr(x11, name)
-        fn.restype, fn.argtypes = res, args
-    xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
-    xtst.XTestFakeKeyEvent.restype = ctypes.c_int
-    xtst.XTestFakeKeyEvent.argtypes = [dp, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-    return x11, xtst
-
-
-X11, XTST = _load_xlib()
-X11.XInitThreads()
-
-# A window may go away between an event and our question about it; Xlib's
-# default handler would end the process for that.
-_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
-X11.XSetErrorHandler.restype = ctypes.c_void_p
-X11.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER.__class__]
-X11.XSetErrorHandler(_X_ERROR_HANDLER)
 
 
 def _get_property(dpy, window, atom, length=4096):

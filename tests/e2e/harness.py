@@ -18,6 +18,7 @@ checked again a few times a second until the deadline.
 """
 
 import argparse
+import ctypes
 import html
 import os
 import re
@@ -43,6 +44,7 @@ from gi.repository import GLib  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
 from trelvane_test.cmake_cache import read_cmake_cache  # noqa: E402
 from trelvane_test.server import LoopbackServer, Page  # noqa: E402
+from trelvane_test.x11 import CLIENT_MESSAGE, X11, XEvent  # noqa: E402
 
 APP_SUFFIX = " - Trelvane"
 UNTITLED_CAPTION = "无标题" + APP_SUFFIX
@@ -333,66 +335,34 @@ def xdotool(*args, check=True):
     return result.stdout
 
 
-def _xlib():
-    """Xlib through ctypes, with the calls the tests make declared."""
-    import ctypes
-    import ctypes.util
-
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XGetSelectionOwner.restype = ctypes.c_ulong
-    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    return x11
-
-
 def compositing_manager_running():
     """Whether a compositing manager owns the screen's _NET_WM_CM_S0 selection."""
-    x11 = _xlib()
-    display = x11.XOpenDisplay(None)
+    display = X11.XOpenDisplay(None)
     if not display:
         raise AssertionError("cannot open the X display")
     try:
-        return x11.XGetSelectionOwner(display, x11.XInternAtom(display, b"_NET_WM_CM_S0", False)) != 0
+        return X11.XGetSelectionOwner(display, X11.XInternAtom(display, b"_NET_WM_CM_S0", False)) != 0
     finally:
-        x11.XCloseDisplay(display)
+        X11.XCloseDisplay(display)
 
 
 def close_window(wid):
     """Asks the X window WID to close, as its close box does (WM_DELETE_WINDOW)."""
-    import ctypes
-
-    class XClientMessageEvent(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                    ("data", ctypes.c_long * 5)]
-
-    class XEvent(ctypes.Union):
-        _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
-
-    x11 = _xlib()
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.POINTER(XEvent)]
-    display = x11.XOpenDisplay(None)
+    display = X11.XOpenDisplay(None)
     if not display:
         raise AssertionError("cannot open the X display")
     try:
         event = XEvent()
-        event.xclient.type = 33  # ClientMessage
+        event.xclient.type = CLIENT_MESSAGE
         event.xclient.window = int(wid)
-        event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
+        event.xclient.message_type = X11.XInternAtom(display, b"WM_PROTOCOLS", False)
         event.xclient.format = 32
-        event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+        event.xclient.data[0] = X11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
         event.xclient.data[1] = 0  # CurrentTime
-        x11.XSendEvent(display, int(wid), False, 0, ctypes.byref(event))
-        x11.XSync(display, False)
+        X11.XSendEvent(display, int(wid), False, 0, ctypes.byref(event))
+        X11.XSync(display, False)
     finally:
-        x11.XCloseDisplay(display)
+        X11.XCloseDisplay(display)
 
 
 def screenshot(path):
