@@ -63,6 +63,8 @@ endblock()
 # that no linked library shows:
 #   glib-networking  TLS for https pages and the proxy resolver behind http_proxy
 #                    (GIO modules, loaded by the web engine's network layer)
+#   ca-certificates  the authorities it trusts https sites by: without them no
+#                    certificate is trusted and every https page is refused
 # and recommends a font for the Chinese texts (any one of these will do).
 set(CPACK_PACKAGE_NAME trelvane)
 set(CPACK_PACKAGE_VENDOR "Trelvane")
@@ -83,6 +85,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TRELVANE_WEBSITE}/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "glib-networking")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "glib-networking, ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei")
 include(CPack)

@@ -35,6 +35,7 @@ fields=(
     "Depends|(^|, )libgtk-3-0 \(>= [^)]+\)(,|$)"
     "Depends|(^|, )libwebkit2gtk-4\.1-0 \(>= [^)]+\)(,|$)"
     "Depends|(^|, )glib-networking(,|$)"
+    "Depends|(^|, )ca-certificates(,|$)"
     "Recommends|(^|, )fonts-noto-cjk( |,|$)"
 )
 for entry in "${fields[@]}"; do
