@@ -1,5 +1,7 @@
 #include "authdialog.h"
 
+#include "pagedialog.h"
+
 #include "gobjectptr.h"
 
 #include <string>
@@ -93,23 +95,10 @@ gboolean OnAuthenticate(WebKitWebView* pWebView, WebKitAuthenticationRequest* re
     auto* pPrompt = new CAuthPrompt;
     pPrompt->request.reset(WEBKIT_AUTHENTICATION_REQUEST(g_object_ref(request)));
 
-    GtkWidget* dialog = gtk_dialog_new();
+    GtkWidget* dialog = AfxNewPageDialog(pWebView, "需要登录");
     g_object_set_data_full(G_OBJECT(dialog), kPromptKey, pPrompt,
                            [](gpointer p) { delete static_cast<CAuthPrompt*>(p); });
-    GtkWindow* window = GTK_WINDOW(dialog);
-    gtk_window_set_title(window, "需要登录");
-    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(pWebView));
-    if (GTK_IS_WINDOW(toplevel)) {
-        gtk_window_set_transient_for(window, GTK_WINDOW(toplevel));
-        gtk_window_set_destroy_with_parent(window, TRUE);
-    }
-    gtk_window_set_modal(window, FALSE);
-    gtk_window_set_resizable(window, FALSE);
-    gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
-
     GtkWidget* box = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
-    gtk_box_set_spacing(GTK_BOX(box), 10);
-    gtk_container_set_border_width(GTK_CONTAINER(box), 12);
     std::string site = webkit_authentication_request_get_host(request);
     if (const guint port = webkit_authentication_request_get_port(request);
         port && port != 80 && port != 443)
@@ -146,7 +135,7 @@ gboolean OnAuthenticate(WebKitWebView* pWebView, WebKitAuthenticationRequest* re
     g_signal_connect(request, "cancelled", G_CALLBACK(OnRequestCancelled), dialog);
     gtk_widget_show_all(dialog);
     gtk_widget_grab_focus(pPrompt->pUser);
-    gtk_window_present(window);
+    gtk_window_present(GTK_WINDOW(dialog));
     return TRUE;
 }
 

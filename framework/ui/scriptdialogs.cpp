@@ -1,5 +1,8 @@
 #include "scriptdialogs.h"
 
+#include "../core/pagesecurity.h"
+#include "pagedialog.h"
+
 #include <algorithm>
 
 namespace {
@@ -50,19 +53,9 @@ GtkWidget* Label(const std::string& text, bool bBold) {
 } // namespace
 
 std::string AfxDialogSiteName(const char* uri) {
-    if (uri && *uri) {
-        if (const CGUriPtr parsed{g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr)}) {
-            std::string site;
-            if (const char* host = g_uri_get_host(parsed.get()); host && *host) {
-                site = host;
-                if (g_uri_get_port(parsed.get()) > 0)
-                    site += ":" + std::to_string(g_uri_get_port(parsed.get()));
-            }
-            if (!site.empty())
-                return site;
-        }
-    }
-    return "此网页";
+    // The host as the address line shows it, a user name in the address left out.
+    std::string site = uri ? AfxSplitAddress(uri).strHost : std::string();
+    return site.empty() ? "此网页" : site;
 }
 
 CScriptDialogs::~CScriptDialogs() {
@@ -128,23 +121,10 @@ void CScriptDialogs::Show(WebKitScriptDialog* pDialog, bool bOfferOptOut) {
     pending->pOwner = this;
     pending->dialog.reset(webkit_script_dialog_ref(pDialog));
 
-    GtkWidget* widget = gtk_dialog_new();
+    GtkWidget* widget = AfxNewPageDialog(pWebView, TitleOf(type));
     pending->window.reset(GTK_WIDGET(g_object_ref(widget)));
     GtkWindow* window = GTK_WINDOW(widget);
-    gtk_window_set_title(window, TitleOf(type));
-    // Over the page's own window and nothing else: not modal, so the
-    // window's menus and close box stay with the user.
-    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(pWebView));
-    if (GTK_IS_WINDOW(toplevel))
-        gtk_window_set_transient_for(window, GTK_WINDOW(toplevel));
-    gtk_window_set_modal(window, FALSE);
-    gtk_window_set_resizable(window, FALSE);
-    gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
-    gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
-
     GtkWidget* box = gtk_dialog_get_content_area(GTK_DIALOG(widget));
-    gtk_box_set_spacing(GTK_BOX(box), 10);
-    gtk_container_set_border_width(GTK_CONTAINER(box), 12);
     // Who is speaking comes from the view, never from the page's text.
     const std::string site = AfxDialogSiteName(webkit_web_view_get_uri(pWebView));
     gtk_box_pack_start(GTK_BOX(box), Label(site + " 显示：", true), FALSE, FALSE, 0);

@@ -365,6 +365,20 @@ def close_window(wid):
         X11.XCloseDisplay(display)
 
 
+def download_folder(test, name, prefix="trelvane-downloads-"):
+    """A download folder NAME of the test's own, gone when the test ends:
+    (its path, the environment that makes it the user's download folder)."""
+    top = tempfile.mkdtemp(prefix=prefix)
+    test.addCleanup(shutil.rmtree, top, True)
+    config = os.path.join(top, "config")
+    os.makedirs(config)
+    folder = os.path.join(top, name)
+    os.makedirs(folder)
+    with open(os.path.join(config, "user-dirs.dirs"), "w", encoding="utf-8") as f:
+        f.write('XDG_DOWNLOAD_DIR="%s"\n' % folder)
+    return folder, {"XDG_CONFIG_HOME": config}
+
+
 def screenshot(path):
     """Saves the whole screen as PNG."""
     os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -52,15 +52,7 @@ def flood_page():
 
 class DownloadFloods(unittest.TestCase):
     def setUp(self):
-        top = tempfile.mkdtemp(prefix="trelvane-floods-")
-        self.addCleanup(shutil.rmtree, top, True)
-        config = os.path.join(top, "config")
-        os.makedirs(config)
-        self.folder = os.path.join(top, "下载")
-        os.makedirs(self.folder)
-        with open(os.path.join(config, "user-dirs.dirs"), "w", encoding="utf-8") as f:
-            f.write('XDG_DOWNLOAD_DIR="%s"\n' % self.folder)
-        self.env = {"XDG_CONFIG_HOME": config}
+        self.folder, self.env = harness.download_folder(self, "下载", prefix="trelvane-floods-")
         self.proxy = Proxy().__enter__()
         self.addCleanup(self.proxy.__exit__, None, None, None)
 

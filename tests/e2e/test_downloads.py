@@ -34,15 +34,7 @@ def attachment(name):
 
 class Downloads(unittest.TestCase):
     def setUp(self):
-        top = tempfile.mkdtemp(prefix="trelvane-downloads-")
-        self.addCleanup(shutil.rmtree, top, True)
-        config = os.path.join(top, "config")
-        os.makedirs(config)
-        self.folder = os.path.join(top, "我的下载")
-        os.makedirs(self.folder)
-        with open(os.path.join(config, "user-dirs.dirs"), "w", encoding="utf-8") as f:
-            f.write('XDG_DOWNLOAD_DIR="%s"\n' % self.folder)
-        self.env = {"XDG_CONFIG_HOME": config}
+        self.folder, self.env = harness.download_folder(self, "我的下载")
         self.proxy = Proxy().__enter__()
         self.addCleanup(self.proxy.__exit__, None, None, None)
         self.proxy.add(Settings.home_page, Page(title="首页", body="".join(
