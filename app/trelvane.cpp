@@ -1,6 +1,7 @@
 #include "trelvane.h"
 
 #include "aboutdlg.h"
+#include "browser/browsercontrol.h"
 #include "frame/mainfrm.h"
 #include "framework/core/doctemplate.h"
 #include "res/resource.h"
@@ -15,14 +16,21 @@ ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
 END_MESSAGE_MAP()
 
-CTrelvaneApp::CTrelvaneApp() : CWinApp(TrelvaneResources()) {}
+CTrelvaneApp::CTrelvaneApp() : CWinApp(TrelvaneResources()) {
+    m_pszExeName = "trelvane";
+}
 
 CTrelvaneApp::~CTrelvaneApp() = default;
 
 // The one application object.
 CTrelvaneApp theApp;
 
+void CTrelvaneApp::InitApplication() {
+    browser::PrepareEngine();
+}
+
 BOOL CTrelvaneApp::InitInstance() {
+    browser::InstallBrowserControl();
     SetRegistryKey("Local AppWizard-Generated Applications");
     LoadStdProfileSettings(4);
 
@@ -39,6 +47,11 @@ BOOL CTrelvaneApp::InitInstance() {
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();
     return TRUE;
+}
+
+int CTrelvaneApp::ExitInstance() {
+    browser::CancelDownloads();
+    return CWinApp::ExitInstance();
 }
 
 void CTrelvaneApp::OnAppAbout() {

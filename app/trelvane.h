@@ -8,7 +8,9 @@ public:
     CTrelvaneApp();
     ~CTrelvaneApp() override;
 
+    void InitApplication() override;
     BOOL InitInstance() override;
+    int ExitInstance() override;
 
 protected:
     void OnAppAbout();

@@ -1,12 +1,20 @@
-# Fails when the framework's core or the program's code above the framework
-# includes a header of the window system or the web engine: those belong in
-# framework/ui alone. The core may use GLib's own header (glib.h) and no
-# other part of GLib.
+# Checks the direction of the layers, from the bottom up:
+#
+#   framework/core   the application framework's decisions: C++ and GLib
+#   framework/ui     the framework on GTK and WebKitGTK
+#   browser/rules    the browser control's decisions and texts: C++ and GLib
+#   browser/         the browser control's units on GTK and WebKitGTK
+#   app/ view/ home/ frame/ res/   the program, above both, with no toolkit
+#
+# A layer includes only from layers below it; the framework holds nothing
+# of the program (no product name, no browser feature); and names with the
+# framework's prefix (Afx, AFX_) are defined in the framework alone.
 #
 #   cmake -DROOT=<source dir> -P cmake/CheckLayering.cmake
 #
 # With -DBINARY=<program> it checks instead that the program needs none of
-# their libraries (the unit tests must run without them).
+# the window system's or engine's libraries (the unit tests must run
+# without them).
 if(BINARY)
   find_program(READELF readelf REQUIRED)
   execute_process(COMMAND ${READELF} --dynamic ${BINARY}
@@ -27,23 +35,75 @@ if(NOT ROOT)
   message(FATAL_ERROR "CheckLayering.cmake needs -DROOT=<source dir>")
 endif()
 
-set(dirs framework/core app view home frame res)
-set(forbidden "gtk/|gdk/|gdk-pixbuf/|webkit2/|webkit/|jsc/|JavaScriptCore/|libsoup/|gio/|glib-object\\.h|gobject/|pango/|cairo|atk/|X11/")
-
+set(toolkit "gtk/|gdk/|gdk-pixbuf/|webkit2/|webkit/|jsc/|JavaScriptCore/|libsoup/|gio/|glib-object\\.h|gobject/|pango/|cairo|atk/|X11/")
+set(program "app/|view/|home/|frame/|res/")
 set(found "")
-foreach(dir IN LISTS dirs)
+
+# Includes matching <forbidden> in the files under <dirs>; <advice> says
+# where such code belongs.
+function(check_includes dirs forbidden advice)
+  set(hits "")
+  foreach(dir IN LISTS dirs)
+    file(GLOB_RECURSE sources ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp ${ROOT}/${dir}/*.h.in)
+    foreach(source IN LISTS sources)
+      file(RELATIVE_PATH name ${ROOT} ${source})
+      file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${forbidden})")
+      foreach(line IN LISTS lines)
+        string(STRIP "${line}" line)
+        string(APPEND hits "  ${name}: ${line}\n")
+      endforeach()
+    endforeach()
+  endforeach()
+  if(hits)
+    set(found "${found}${hits}  -> ${advice}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
+check_includes("framework/core;browser/rules" "${toolkit}"
+  "code that needs GTK, WebKit or GIO goes in framework/ui (the framework) or browser/ (the browser control)")
+check_includes("app;view;home;frame;res" "${toolkit}"
+  "the program uses no toolkit header: put that code in browser/ (a page feature) or framework/ui (a window of the framework)")
+check_includes("framework" "browser/|${program}"
+  "the framework knows nothing above it: the browser control's code goes in browser/, the program's in app/, view/, home/, frame/ or res/; what the framework needs from them it is given (e.g. CHtmlViewHost)")
+check_includes("browser" "${program}"
+  "the browser control knows nothing of the program: pass what it needs in")
+# browser/rules includes its own headers and none other of browser/.
+file(GLOB_RECURSE rules_sources ${ROOT}/browser/rules/*.h ${ROOT}/browser/rules/*.cpp)
+foreach(source IN LISTS rules_sources)
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"browser/[^r]")
+  foreach(line IN LISTS lines)
+    file(RELATIVE_PATH name ${ROOT} ${source})
+    string(STRIP "${line}" line)
+    string(APPEND found "  ${name}: ${line}\n  -> browser/rules holds decisions and texts only; it uses no unit of browser/\n")
+  endforeach()
+endforeach()
+
+# The framework holds no product name and no browser feature.
+file(GLOB_RECURSE framework_files ${ROOT}/framework/*)
+set(features "[Tt]relvane|TRELVANE|[Dd]ownload|[Ff]ind ?[Bb]ar|[Zz]oom|[Pp]op-?up [Ww]indow|[Ll]ink ?[Pp]olicy|[Ss]ite ?[Dd]ata|[Ee]rror ?[Pp]age|[Ll]oad ?[Pp]rogress|[Ee]ngine ?[Ss]tart|[Dd]irect ?[Pp]ainting")
+foreach(source IN LISTS framework_files)
+  file(STRINGS ${source} lines REGEX "(${features})")
+  foreach(line IN LISTS lines)
+    file(RELATIVE_PATH name ${ROOT} ${source})
+    string(STRIP "${line}" line)
+    string(APPEND found "  ${name}: ${line}\n  -> the framework names no product and no browser feature: move it to browser/ or the program, or have the program pass it in\n")
+  endforeach()
+endforeach()
+
+# Afx and AFX_ names are the framework's: defined nowhere else.
+foreach(dir browser app view home frame res)
   file(GLOB_RECURSE sources ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp ${ROOT}/${dir}/*.h.in)
   foreach(source IN LISTS sources)
-    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${forbidden})")
+    file(STRINGS ${source} lines
+         REGEX "^([A-Za-z_][^(=;]*[^A-Za-z0-9_])?(Afx|AFX_)[A-Za-z0-9_]*[ \t]*[(={;[]|^[ \t]*#[ \t]*define[ \t]+(Afx|AFX_)")
     foreach(line IN LISTS lines)
       file(RELATIVE_PATH name ${ROOT} ${source})
       string(STRIP "${line}" line)
-      string(APPEND found "  ${name}: ${line}\n")
+      string(APPEND found "  ${name}: ${line}\n  -> Afx and AFX_ are the framework's prefix: name it in the browser namespace or the program's own way\n")
     endforeach()
   endforeach()
 endforeach()
 
 if(found)
-  message(FATAL_ERROR "Window system or web engine headers outside framework/ui:\n${found}"
-                      "Move the code that needs them to framework/ui (see HACKING.md).")
+  message(FATAL_ERROR "Layering broken (see HACKING.md, \"Layers\"):\n${found}")
 endif()

@@ -9,8 +9,8 @@
 //     changes nothing;
 //   - the parts a window shows put the address together again but for a
 //     user name, and the host never holds one.
-#include "framework/core/address.h"
-#include "framework/core/pagesecurity.h"
+#include "browser/rules/address.h"
+#include "browser/rules/pagesecurity.h"
 #include "fuzz_support.h"
 
 #include <algorithm>
@@ -55,30 +55,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view address(reinterpret_cast<const char*>(data), size);
     const std::string lower = Lower(address);
 
-    switch (AfxClassifyWindowRequest(address)) {
-    case CWindowRequestTarget::Popup:
+    switch (browser::ClassifyWindowRequest(address)) {
+    case browser::CWindowRequestTarget::Popup:
         FUZZ_CHECK(address.empty() || StartsWithAny(lower, {"http:", "https:", "about:blank"}));
         break;
-    case CWindowRequestTarget::MailHandler:
+    case browser::CWindowRequestTarget::MailHandler:
         FUZZ_CHECK(lower.starts_with("mailto:"));
         break;
-    case CWindowRequestTarget::Refused:
+    case browser::CWindowRequestTarget::Refused:
         FUZZ_CHECK(!address.empty());
         break;
     }
 
-    const CNavigationTarget navigation = AfxClassifyNavigation(address);
-    FUZZ_CHECK(navigation != CNavigationTarget::Engine || !lower.starts_with("javascript:"));
-    FUZZ_CHECK((navigation == CNavigationTarget::MailHandler) == lower.starts_with("mailto:"));
+    const browser::CNavigationTarget navigation = browser::ClassifyNavigation(address);
+    FUZZ_CHECK(navigation != browser::CNavigationTarget::Engine ||
+               !lower.starts_with("javascript:"));
+    FUZZ_CHECK((navigation == browser::CNavigationTarget::MailHandler) ==
+               lower.starts_with("mailto:"));
 
-    const std::string completed = AfxCompleteAddress(address);
-    FUZZ_CHECK(AfxCompleteAddress(completed) == completed);
-    if (AfxIsNavigableHomeAddress(address)) {
+    const std::string completed = browser::CompleteAddress(address);
+    FUZZ_CHECK(browser::CompleteAddress(completed) == completed);
+    if (browser::IsNavigableHomeAddress(address)) {
         const std::string loaded = Parsed(completed);
         FUZZ_CHECK(loaded.empty() || StartsWithAny(loaded, {"http:", "https:", "about:blank"}));
     }
 
-    const CAddressParts parts = AfxSplitAddress(address);
+    const browser::CAddressParts parts = browser::SplitAddress(address);
     FUZZ_CHECK(parts.strHost.find('@') == std::string::npos);
     FUZZ_CHECK(parts.strHost.find('/') == std::string::npos);
     return 0;

@@ -7,8 +7,8 @@
 //   - making it safe again changes nothing;
 //   - a numbered name keeps the extension and stays one file name, and is
 //     never the temporary name of a download in progress.
-#include "framework/core/downloadfile.h"
-#include "framework/core/downloadname.h"
+#include "browser/rules/downloadfile.h"
+#include "browser/rules/downloadname.h"
 #include "fuzz_support.h"
 
 #include <cstddef>
@@ -46,20 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t nMaxBytes = 8 + data[0];
     const std::string_view suggested(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    const std::string name = AfxSafeDownloadName(suggested, nMaxBytes);
+    const std::string name = browser::SafeDownloadName(suggested, nMaxBytes);
     CheckFileName(name, nMaxBytes);
     FUZZ_CHECK(name.front() != '.' && name.front() != ' ' && name.back() != ' ');
-    FUZZ_CHECK(AfxSafeDownloadName(name, nMaxBytes) == name);
+    FUZZ_CHECK(browser::SafeDownloadName(name, nMaxBytes) == name);
 
-    const std::string_view extension = AfxDownloadExtension(name);
+    const std::string_view extension = browser::DownloadExtension(name);
     FUZZ_CHECK(name.ends_with(extension));
     for (int n : {0, 1, 2, 10, 999}) {
-        const std::string numbered = AfxNumberedDownloadName(name, n);
+        const std::string numbered = browser::NumberedDownloadName(name, n);
         if (n == 0)
             FUZZ_CHECK(numbered == name);
         CheckFileName(numbered, nMaxBytes + 6);
         FUZZ_CHECK(numbered.ends_with(extension));
-        FUZZ_CHECK(!AfxIsTemporaryDownloadName(numbered));
+        FUZZ_CHECK(!browser::IsTemporaryDownloadName(numbered));
     }
     return 0;
 }

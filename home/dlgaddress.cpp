@@ -1,6 +1,6 @@
 #include "dlgaddress.h"
 
-#include "framework/core/address.h"
+#include "browser/rules/address.h"
 #include "framework/core/messagebox.h"
 #include "homerecord.h"
 #include "res/resource.h"
@@ -23,7 +23,7 @@ void CDlgAddress::OnClickedAddressOk() {
     GetDlgItemText(IDC_ADDRESS_EDIT, m_strAddress);
     // An address that would run in the page on screen or read local files
     // is never stored; the dialog stays open for another.
-    if (!AfxIsNavigableHomeAddress(m_strAddress)) {
+    if (!browser::IsNavigableHomeAddress(m_strAddress)) {
         AfxMessageBox(HOME_ADDRESS_REFUSED_TEXT, MB_ICONSTOP);
         return;
     }

@@ -10,7 +10,7 @@ inline constexpr size_t HOME_RECORD_SIZE = 50;
 inline constexpr std::string_view HOME_RECORD_NAME = "address.txt";
 
 // The text shown when an address is refused as the home page: only one that
-// loads a web page over http or https may be one (AfxIsNavigableHomeAddress).
+// loads a web page over http or https may be one (browser::IsNavigableHomeAddress).
 inline constexpr const char* HOME_ADDRESS_REFUSED_TEXT =
     "主页地址无效：只能使用 http 或 https 网址。";
 

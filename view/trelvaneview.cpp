@@ -1,8 +1,8 @@
 #include "trelvaneview.h"
 
 #include "app/trelvanedoc.h"
+#include "browser/rules/address.h"
 #include "destinations.h"
-#include "framework/core/address.h"
 #include "framework/core/messagebox.h"
 #include "home/homerecord.h"
 #include "res/resource.h"
@@ -43,7 +43,7 @@ BOOL CTrelvaneView::PreCreateWindow(CREATESTRUCT& cs) {
 
 void CTrelvaneView::OnInitialUpdate() {
     CHtmlView::OnInitialUpdate();
-    Navigate2(AfxCompleteAddress(m_strHomeAddress), 0);
+    Navigate2(browser::CompleteAddress(m_strHomeAddress), 0);
 }
 
 void CTrelvaneView::OnDraw(CDC* pDC) {
@@ -70,14 +70,14 @@ void CTrelvaneView::OnNavGoHome() {
     std::string address = ReadHomeRecord();
     // A record written by someone else may hold script or a local file:
     // refused, and the page on screen stays.
-    if (!AfxIsNavigableHomeAddress(address)) {
+    if (!browser::IsNavigableHomeAddress(address)) {
         AfxMessageBox(HOME_ADDRESS_REFUSED_TEXT, MB_ICONSTOP);
         return;
     }
     m_strHomeAddress = std::move(address);
     // Typed as people type it ("www.example.com"): loaded over http, while
     // the record keeps what was typed.
-    Navigate2(AfxCompleteAddress(m_strHomeAddress), 0);
+    Navigate2(browser::CompleteAddress(m_strHomeAddress), 0);
 }
 
 void CTrelvaneView::OnNavRefresh() {

@@ -61,8 +61,8 @@ public:
     // without a prompt empties the pane.
     void SetMessageText(std::string_view text);
     void SetMessageText(UINT nID);
-    // What a lesser source (load progress, downloads) shows in the message
-    // pane while no message is shown; see CMessagePane.
+    // What another source of the program's shows in the message pane while
+    // no message is shown; see CMessagePane.
     void SetPaneText(CMessagePane::Source source, std::string_view text,
                      bool bUntilReplaced = false);
     void ClearPaneText(CMessagePane::Source source);

@@ -4,7 +4,8 @@
 
 #include <glib.h>
 
-#define AFX_LOG_DOMAIN "Trelvane"
+// The program names its domain when it is built (G_LOG_DOMAIN).
+#define AFX_LOG_DOMAIN G_LOG_DOMAIN
 
 // Writes one diagnostic line through the format "%s".
 #define TRACE0(text) g_log(AFX_LOG_DOMAIN, G_LOG_LEVEL_DEBUG, "%s", text)

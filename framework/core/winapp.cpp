@@ -45,6 +45,8 @@ void CWinApp::OnMainWindowDestroyed() {
         pSystem->QuitEventLoop();
 }
 
+void CWinApp::InitApplication() {}
+
 int CWinApp::ExitInstance() {
     SaveStdProfileSettings();
     return 0;

@@ -25,13 +25,16 @@ public:
     ~CWinApp() override;
 
     std::string m_pszAppName;
-    std::string m_pszExeName = "trelvane"; // the program's name on the command line
+    std::string m_pszExeName; // the program's name on the command line
     std::string m_pszRegistryKey;
     CFrameWnd* m_pMainWnd = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
     int m_argc = 0;
     char** m_argv = nullptr;
 
+    // Before the window system starts, while the program has one thread:
+    // what must be set up before any toolkit or library starts its own.
+    virtual void InitApplication();
     // FALSE ends the program at once.
     virtual BOOL InitInstance();
     // Writes the profile; returns the exit status.

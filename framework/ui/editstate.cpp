@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kEditingWorld = "trelvane-editing";
+constexpr const char* kEditingWorld = "afx-editing";
 
 // In a text field the editor state is exact: Copy and Cut while text is
 // selected (not in a password field), Paste always.

@@ -143,7 +143,7 @@ bool KeyMatches(const CAccelEntry& entry, guint keyval) {
     }
 }
 
-// A text field of the window (the find bar's) keeps its own editing keys;
+// A text field of the window (in a bar beside the view) keeps its own editing keys;
 // copying with nothing selected in it copies from the page.
 bool FieldTakesKey(GtkWidget* window, UINT nID) {
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));

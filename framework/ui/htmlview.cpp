@@ -2,22 +2,16 @@
 
 #include "../core/afxres.h"
 #include "../core/framewnd.h"
-#include "documentcompletion.h"
 #include "editstate.h"
-#include "linkpolicy.h"
-#include "loadfaults.h"
-#include "loadprogress.h"
-#include "pagefeatures.h"
-#include "webcontext.h"
+#include "gobjectptr.h"
+#include "htmlviewhost.h"
 #include "widget.h"
 
 #include <webkit2/webkit2.h>
 
-// The view's units, one for each job, wired to its web view.
 struct CHtmlViewPeer {
     WebKitWebView* pWebView = nullptr;
-    CLoadFaults loadFaults;                 // our pages in place of those that cannot be shown
-    CDocumentCompletion documentCompletion; // uses loadFaults: made after it, gone before it
+    CHtmlViewHost* pHost = nullptr; // the host that made the web view, if one did
     CEditState editState;
 
     static const char* EditCommandName(UINT nID) {
@@ -45,20 +39,17 @@ void OnPageMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, g
     static_cast<CHtmlView*>(self)->OnStatusTextChange(uri ? uri : "");
 }
 
-// A page asks for a new window (a link with a target, window.open, a form
-// posted to a new window), or for an address of another program.
-GtkWidget* OnPageCreate(WebKitWebView* webView, WebKitNavigationAction* action, gpointer self) {
-    auto* pView = static_cast<CHtmlView*>(self);
-    return AfxHandleWindowRequest(
-        webView, action, [pView](const std::string& text) { pView->OnStatusTextChange(text); });
+// Without a host, a document is complete when its load has finished.
+void OnPlainLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent, gpointer self) {
+    if (loadEvent == WEBKIT_LOAD_FINISHED) {
+        const char* uri = webkit_web_view_get_uri(webView);
+        static_cast<CHtmlView*>(self)->OnDocumentComplete(uri ? uri : "");
+    }
 }
 
-gboolean OnPageDecidePolicy(WebKitWebView* webView, WebKitPolicyDecision* decision,
-                            WebKitPolicyDecisionType type, gpointer self) {
-    auto* pView = static_cast<CHtmlView*>(self);
-    return AfxHandleNavigationPolicy(webView, decision, type, [pView](const std::string& text) {
-        pView->OnStatusTextChange(text);
-    });
+CHtmlViewHost*& Host() {
+    static CHtmlViewHost* s_pHost = nullptr;
+    return s_pHost;
 }
 
 } // namespace
@@ -74,31 +65,18 @@ CHtmlView::CHtmlView() : m_pPeer(std::make_unique<CHtmlViewPeer>()) {}
 CHtmlView::~CHtmlView() = default;
 
 BOOL CHtmlView::CreateWidget() {
-    GtkWidget* widget = webkit_web_view_new_with_context(AfxGetWebContext());
-    if (!widget)
-        return FALSE;
-    m_hWnd = AfxGetHandle(widget);
-    // Without a compositing manager the X server does not keep what a
-    // closed menu covered; composited pages would then leave holes until
-    // they next change, so such desktops get pages painted directly.
-    if (!gdk_screen_is_composited(gtk_widget_get_screen(widget))) {
-        webkit_settings_set_hardware_acceleration_policy(
-            webkit_web_view_get_settings(WEBKIT_WEB_VIEW(widget)),
-            WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    }
     CHtmlViewPeer& peer = *m_pPeer;
-    peer.pWebView = WEBKIT_WEB_VIEW(widget);
-    peer.loadFaults.Attach(peer.pWebView);
-    peer.documentCompletion.Attach(peer.pWebView, peer.loadFaults,
-                                   [this](const std::string& url) { OnDocumentComplete(url); });
+    peer.pHost = Host();
+    peer.pWebView =
+        peer.pHost ? peer.pHost->CreateWebView(*this) : WEBKIT_WEB_VIEW(webkit_web_view_new());
+    if (!peer.pWebView)
+        return FALSE;
+    GtkWidget* widget = GTK_WIDGET(peer.pWebView);
+    m_hWnd = AfxGetHandle(widget);
+    if (!peer.pHost)
+        g_signal_connect(widget, "load-changed", G_CALLBACK(OnPlainLoadChanged), this);
     g_signal_connect(widget, "mouse-target-changed", G_CALLBACK(OnPageMouseTargetChanged), this);
-    g_signal_connect(widget, "create", G_CALLBACK(OnPageCreate), this);
-    g_signal_connect(widget, "decide-policy", G_CALLBACK(OnPageDecidePolicy), this);
-    AfxWarnIfSandboxUnavailable();
     peer.editState.Attach(peer.pWebView);
-    AfxEnablePageFeatures(peer.pWebView,
-                          [this](const std::string& text) { OnStatusTextChange(text); });
-    AfxShowLoadProgress(peer.pWebView, [this] { return GetParentFrame(); });
     return TRUE;
 }
 
@@ -106,8 +84,7 @@ void CHtmlView::Navigate2(std::string_view url, uint32_t dwFlags) {
     (void)dwFlags;
     if (WebKitWebView* pWebView = m_pPeer->pWebView) {
         const std::string address(url);
-        AfxLeavePage(pWebView,
-                     [pWebView, address] { webkit_web_view_load_uri(pWebView, address.c_str()); });
+        LeavePage([pWebView, address] { webkit_web_view_load_uri(pWebView, address.c_str()); });
     }
 }
 
@@ -115,7 +92,7 @@ bool CHtmlView::GoBack() {
     if (!m_pPeer->pWebView || !webkit_web_view_can_go_back(m_pPeer->pWebView))
         return false;
     WebKitWebView* pWebView = m_pPeer->pWebView;
-    AfxLeavePage(pWebView, [pWebView] { webkit_web_view_go_back(pWebView); });
+    LeavePage([pWebView] { webkit_web_view_go_back(pWebView); });
     return true;
 }
 
@@ -123,7 +100,7 @@ bool CHtmlView::GoForward() {
     if (!m_pPeer->pWebView || !webkit_web_view_can_go_forward(m_pPeer->pWebView))
         return false;
     WebKitWebView* pWebView = m_pPeer->pWebView;
-    AfxLeavePage(pWebView, [pWebView] { webkit_web_view_go_forward(pWebView); });
+    LeavePage([pWebView] { webkit_web_view_go_forward(pWebView); });
     return true;
 }
 
@@ -133,8 +110,10 @@ std::string CHtmlView::GetLocationURL() const {
 }
 
 std::string CHtmlView::GetLocationName() const {
-    if (const std::string& name = m_pPeer->documentCompletion.GetLocationName(); !name.empty())
-        return name;
+    if (m_pPeer->pHost) {
+        if (std::string name = m_pPeer->pHost->GetLocationName(m_pPeer->pWebView); !name.empty())
+            return name;
+    }
     const char* title = m_pPeer->pWebView ? webkit_web_view_get_title(m_pPeer->pWebView) : nullptr;
     return title && *title ? title : GetLocationURL();
 }
@@ -179,17 +158,40 @@ void CHtmlView::OnUpdateEditCommand(CCmdUI* pCmdUI) {
 }
 
 void CHtmlView::CloseFrameThroughPage(std::function<void()> fnClose) {
-    if (m_pPeer->pWebView)
-        AfxClosePageWindow(m_pPeer->pWebView, std::move(fnClose));
+    if (m_pPeer->pWebView && m_pPeer->pHost)
+        m_pPeer->pHost->ClosePageWindow(m_pPeer->pWebView, std::move(fnClose));
     else
         fnClose();
 }
 
 void CHtmlView::OnFilePrint() {
-    if (m_pPeer->pWebView)
-        AfxPrintPage(m_pPeer->pWebView);
+    if (!m_pPeer->pWebView)
+        return;
+    if (m_pPeer->pHost) {
+        m_pPeer->pHost->PrintPage(m_pPeer->pWebView);
+        return;
+    }
+    CGObjectPtr<WebKitPrintOperation> operation(webkit_print_operation_new(m_pPeer->pWebView));
+    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(m_pPeer->pWebView));
+    webkit_print_operation_run_dialog(
+        operation.get(), gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
+}
+
+void CHtmlView::LeavePage(const std::function<void()>& fnNavigate) {
+    if (m_pPeer->pHost)
+        m_pPeer->pHost->LeavePage(m_pPeer->pWebView, fnNavigate);
+    else
+        fnNavigate();
 }
 
 void CHtmlView::OnDraw(CDC* pDC) {
     (void)pDC; // the web view paints itself
+}
+
+void AfxSetHtmlViewHost(CHtmlViewHost* pHost) {
+    Host() = pHost;
+}
+
+CHtmlViewHost* AfxGetHtmlViewHost() {
+    return Host();
 }

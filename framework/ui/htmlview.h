@@ -60,5 +60,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Leaves the page on display for the one fnNavigate asks for.
+    void LeavePage(const std::function<void()>& fnNavigate);
+
     std::unique_ptr<CHtmlViewPeer> m_pPeer;
 };

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char* kCommandIdKey = "trelvane-command-id";
+constexpr const char* kCommandIdKey = "afx-command-id";
 
 UINT CommandId(GtkWidget* item) {
     return GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), kCommandIdKey));

@@ -1,15 +1,9 @@
-// The scripts the browser runs in pages and the template of its own pages:
-// files under res/web/, compiled into the program when it is built (see
-// cmake/EmbedText.cmake), so using one reads no file at run time.
+// The script the HTML view runs in pages: a file under res/web/, compiled
+// into the program when it is built (see cmake/EmbedText.cmake), so using it
+// reads no file at run time.
 #pragma once
 
 #include <string_view>
 
 // res/web/has-selection.js: true while text is selected in the page.
 extern const std::string_view g_strHasSelectionScript;
-// res/web/document-title.js: the document's own title.
-extern const std::string_view g_strDocumentTitleScript;
-// res/web/unselect.js: clears the page's selection.
-extern const std::string_view g_strUnselectScript;
-// res/web/error.html: the page shown in place of one that cannot be shown.
-extern const std::string_view g_strErrorPageTemplate;

@@ -10,7 +10,7 @@ IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
 namespace {
 
-constexpr const char* kCommandIdKey = "trelvane-command-id";
+constexpr const char* kCommandIdKey = "afx-command-id";
 
 UINT CommandId(gpointer widget) {
     return GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(widget), kCommandIdKey));

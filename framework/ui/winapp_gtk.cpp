@@ -3,8 +3,6 @@
 #include "../core/afxres.h"
 #include "../core/resources.h"
 #include "../core/winapp.h"
-#include "downloads.h"
-#include "enginestart.h"
 #include "gobjectptr.h"
 #include "idle.h"
 #include "messagebox_gtk.h"
@@ -14,8 +12,6 @@
 
 void CGtkWindowSystem::RunEventLoop() {
     gtk_main();
-    // Running downloads end with the program; none leaves a partial file.
-    AfxCancelDownloads();
 }
 
 void CGtkWindowSystem::QuitEventLoop() {
@@ -66,13 +62,17 @@ int AfxWinMain(int argc, char** argv) {
     CWinApp* pApp = AfxGetApp();
     if (!pApp)
         return 1;
+    if (pApp->m_pszExeName.empty() && argc > 0 && argv[0]) {
+        CGCharPtr name(g_path_get_basename(argv[0]));
+        pApp->m_pszExeName = name.get();
+    }
     g_set_prgname(pApp->m_pszExeName.c_str());
     if (const CInfoRequest request = AfxGetInfoRequest(argc, argv); request != CInfoRequest::None) {
         // Answered without a display.
         fputs(pApp->GetInfoText(request).c_str(), stdout);
         return 0;
     }
-    AfxPrepareEngineForDesktop();
+    pApp->InitApplication();
     gtk_init(&argc, &argv);
     static CGtkWindowSystem s_windowSystem;
     AfxSetWindowSystem(&s_windowSystem);

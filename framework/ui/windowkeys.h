@@ -1,6 +1,6 @@
-// Keys of the window a widget is in: the features of a page view (zoom,
-// find) take theirs there, before the focused widget sees them, so they
-// work wherever the focus is in that window.
+// Keys of the window a widget is in: the features of a view take theirs
+// there, before the focused widget sees them, so they work wherever the
+// focus is in that window.
 #pragma once
 
 #include <functional>

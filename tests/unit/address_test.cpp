@@ -1,6 +1,6 @@
 // Addresses: which name a scheme, how a typed one is completed, and where a
 // page's new window may go.
-#include "framework/core/address.h"
+#include "browser/rules/address.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST(Address, HomeAddressMustNavigate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(AfxIsNavigableHomeAddress(c.address), c.bAllowed);
+        EXPECT_EQ(browser::IsNavigableHomeAddress(c.address), c.bAllowed);
     }
 }
 
@@ -90,13 +90,13 @@ TEST(Address, CompletesAnAddressWithoutAScheme) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(AfxAddressHasScheme(c.typed), c.bHasScheme);
-        EXPECT_EQ(AfxCompleteAddress(c.typed), c.loaded);
+        EXPECT_EQ(browser::AddressHasScheme(c.typed), c.bHasScheme);
+        EXPECT_EQ(browser::CompleteAddress(c.typed), c.loaded);
     }
 }
 
 TEST(Address, NewWindowRequestsGoWhereTheirSchemeAllows) {
-    using T = CWindowRequestTarget;
+    using T = browser::CWindowRequestTarget;
     const struct {
         const char* address;
         T target;
@@ -123,12 +123,12 @@ TEST(Address, NewWindowRequestsGoWhereTheirSchemeAllows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(AfxClassifyWindowRequest(c.address), c.target);
+        EXPECT_EQ(browser::ClassifyWindowRequest(c.address), c.target);
     }
 }
 
 TEST(Address, NavigationsToSchemesTheEngineDoesNotLoadAreRefused) {
-    using T = CNavigationTarget;
+    using T = browser::CNavigationTarget;
     const struct {
         const char* address;
         T target;
@@ -150,7 +150,7 @@ TEST(Address, NavigationsToSchemesTheEngineDoesNotLoadAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(AfxClassifyNavigation(c.address), c.target);
+        EXPECT_EQ(browser::ClassifyNavigation(c.address), c.target);
     }
 }
 

@@ -1,7 +1,7 @@
 // What the engine is told when pages are painted directly: both settings,
 // the first GPU render node by number, and nothing at all once the user has
 // chosen for the engine.
-#include "framework/core/directpainting.h"
+#include "browser/rules/directpainting.h"
 
 #include "unit_support.h"
 
@@ -9,11 +9,11 @@
 
 namespace {
 
-using Settings = std::vector<CEngineSetting>;
+using Settings = std::vector<browser::CEngineSetting>;
 
 Settings For(const std::map<std::string, std::string>& environment,
              const std::vector<std::string>& renderNodes) {
-    return AfxDirectPaintingSettings(
+    return browser::DirectPaintingSettings(
         [&](const char* name) -> const char* {
             auto it = environment.find(name);
             return it == environment.end() ? nullptr : it->second.c_str();
@@ -55,10 +55,10 @@ TEST(DirectPainting, RenderNodesByNumber) {
                              "renderD", "by-path", "renderD12a"})
         std::ofstream(dir / name) << "";
     EXPECT_EQ(
-        AfxListRenderNodes(dir.Path().string()),
+        browser::ListRenderNodes(dir.Path().string()),
         (std::vector<std::string>{(dir / "renderD128").string(), (dir / "renderD129").string(),
                                   (dir / "renderD1000").string()}));
-    EXPECT_EQ(AfxListRenderNodes((dir / "missing").string()), std::vector<std::string>{});
+    EXPECT_EQ(browser::ListRenderNodes((dir / "missing").string()), std::vector<std::string>{});
 }
 
 } // namespace

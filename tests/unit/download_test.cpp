@@ -1,9 +1,9 @@
 // Downloaded files: safe names, numbered names, the move to a free name
 // that never replaces a file, leftovers tidied, and the per-load allowance.
+#include "browser/rules/downloadallowance.h"
+#include "browser/rules/downloadfile.h"
+#include "browser/rules/downloadname.h"
 #include "framework/core/afxtypes.h"
-#include "framework/core/downloadallowance.h"
-#include "framework/core/downloadfile.h"
-#include "framework/core/downloadname.h"
 #include "unit_support.h"
 
 #include <glib.h>
@@ -31,9 +31,9 @@ TEST(DownloadName, SuggestedNamesAreMadeSafe) {
         {"path separators", "../../etc/passwd", "_.._etc_passwd"},
         {"backslashes", "..\\..\\boot.ini", "_.._boot.ini"},
         {"hidden file", ".bashrc", "bashrc"},
-        {"dots only", "..", std::string(AFX_DEFAULT_DOWNLOAD_NAME)},
-        {"empty", "", std::string(AFX_DEFAULT_DOWNLOAD_NAME)},
-        {"spaces and dots", " . . ", std::string(AFX_DEFAULT_DOWNLOAD_NAME)},
+        {"dots only", "..", std::string(browser::kDefaultDownloadName)},
+        {"empty", "", std::string(browser::kDefaultDownloadName)},
+        {"spaces and dots", " . . ", std::string(browser::kDefaultDownloadName)},
         {"control characters", std::string("a\nb\tc\x7f\0d.txt", 12), "abcd.txt"},
         {"C1 control",
          "a\xc2\x85"
@@ -60,7 +60,7 @@ TEST(DownloadName, SuggestedNamesAreMadeSafe) {
         {"a part file of another kind", "film.7z.part", "film.7z.part"},
     };
     for (const NameCase& c : cases)
-        EXPECT_EQ(AfxSafeDownloadName(c.suggested), c.safe) << c.what;
+        EXPECT_EQ(browser::SafeDownloadName(c.suggested), c.safe) << c.what;
 }
 
 TEST(DownloadName, LongNamesAreCutAtACharacterKeepingTheExtension) {
@@ -70,7 +70,7 @@ TEST(DownloadName, LongNamesAreCutAtACharacterKeepingTheExtension) {
         stem += "发";
     for (const std::string ext : {".pdf", ".tar.gz", ""}) {
         SCOPED_TRACE(ext);
-        const std::string safe = AfxSafeDownloadName(stem + ext, 200);
+        const std::string safe = browser::SafeDownloadName(stem + ext, 200);
         EXPECT_LE(safe.size(), 200u);
         EXPECT_GT(safe.size(), 190u);
         EXPECT_TRUE(g_utf8_validate(safe.c_str(), -1, nullptr));
@@ -78,7 +78,7 @@ TEST(DownloadName, LongNamesAreCutAtACharacterKeepingTheExtension) {
     }
     // An extension too long to be one is cut like the rest.
     const std::string longExt = "a." + std::string(300, 'x');
-    EXPECT_EQ(AfxSafeDownloadName(longExt, 200), longExt.substr(0, 200));
+    EXPECT_EQ(browser::SafeDownloadName(longExt, 200), longExt.substr(0, 200));
 }
 
 TEST(DownloadName, NumberedNamesGoBeforeTheExtension) {
@@ -94,14 +94,15 @@ TEST(DownloadName, NumberedNamesGoBeforeTheExtension) {
         {"下载", 3, "下载 (3)"},
     };
     for (const auto& [name, n, numbered] : cases)
-        EXPECT_EQ(AfxNumberedDownloadName(name, n), numbered) << name << " " << n;
+        EXPECT_EQ(browser::NumberedDownloadName(name, n), numbered) << name << " " << n;
 }
 
 class DownloadFileTest : public ::testing::Test {
 protected:
     // A finished download: its temporary file in the folder, with bytes.
     std::string Finished(const std::string& name, const std::string& bytes) {
-        const CDownloadFileResult temp = AfxCreateTemporaryDownload(m_dir.Path().string(), name);
+        const browser::CDownloadFileResult temp =
+            browser::CreateTemporaryDownload(m_dir.Path().string(), name);
         EXPECT_EQ(temp.nErrno, 0);
         unit::PutFile(temp.strPath, bytes);
         return temp.strPath;
@@ -122,18 +123,19 @@ TEST_F(DownloadFileTest, TemporaryFilesNeverWearTheName) {
 }
 
 TEST_F(DownloadFileTest, EachMoveTakesTheFirstFreeNameAndReplacesNothing) {
-    for (CNoReplaceMove method :
-         {CNoReplaceMove::rename, CNoReplaceMove::link, CNoReplaceMove::claim}) {
+    for (browser::CNoReplaceMove method :
+         {browser::CNoReplaceMove::rename, browser::CNoReplaceMove::link,
+          browser::CNoReplaceMove::claim}) {
         SCOPED_TRACE(static_cast<int>(method));
         unit::ScratchDir dir;
         unit::PutFile(dir / "发票.pdf", "already here");
         unit::PutFile(dir / "发票 (2).pdf", "and this");
         std::vector<std::string> got;
         for (const std::string bytes : {"first", "second", "third"}) {
-            const auto temp = AfxCreateTemporaryDownload(dir.Path().string(), "发票.pdf");
+            const auto temp = browser::CreateTemporaryDownload(dir.Path().string(), "发票.pdf");
             unit::PutFile(temp.strPath, bytes);
             const auto moved =
-                AfxMoveToFreeName(temp.strPath, dir.Path().string(), "发票.pdf", method);
+                browser::MoveToFreeName(temp.strPath, dir.Path().string(), "发票.pdf", method);
             EXPECT_EQ(moved.nErrno, 0);
             EXPECT_EQ(unit::FileBytes(moved.strPath), bytes);
             got.push_back(fs::path(moved.strPath).filename().string());
@@ -151,8 +153,8 @@ TEST_F(DownloadFileTest, WithEveryNameTakenTheFileStaysWhereItIs) {
     unit::PutFile(m_dir / "a.txt", "0");
     unit::PutFile(m_dir / "a (1).txt", "1");
     const std::string temp = Finished("a.txt", "new");
-    const auto moved =
-        AfxMoveToFreeName(temp, m_dir.Path().string(), "a.txt", CNoReplaceMove::rename, 2);
+    const auto moved = browser::MoveToFreeName(temp, m_dir.Path().string(), "a.txt",
+                                               browser::CNoReplaceMove::rename, 2);
     EXPECT_EQ(moved.nErrno, EEXIST);
     EXPECT_TRUE(moved.strPath.empty());
     EXPECT_EQ(unit::FileBytes(temp), "new");
@@ -162,16 +164,16 @@ TEST_F(DownloadFileTest, WithEveryNameTakenTheFileStaysWhereItIs) {
 
 TEST_F(DownloadFileTest, AFolderThatCannotBeWrittenSaysWhy) {
     const std::string missing = (m_dir / "no such folder").string();
-    EXPECT_EQ(AfxCreateTemporaryDownload(missing, "a.txt").nErrno, ENOENT);
-    EXPECT_EQ(AfxProbeWritable(missing), ENOENT);
-    EXPECT_EQ(AfxProbeWritable(m_dir.Path().string()), 0);
+    EXPECT_EQ(browser::CreateTemporaryDownload(missing, "a.txt").nErrno, ENOENT);
+    EXPECT_EQ(browser::ProbeWritable(missing), ENOENT);
+    EXPECT_EQ(browser::ProbeWritable(m_dir.Path().string()), 0);
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>{}) << "the probe leaves nothing";
 }
 
 TEST_F(DownloadFileTest, AFullDiskIsFoundByTheRoomADownloadNeeds) {
     // More than any disk here has free.
-    EXPECT_EQ(AfxProbeWritable(m_dir.Path().string(), uint64_t(1) << 60), ENOSPC);
-    EXPECT_EQ(AfxProbeWritable(m_dir.Path().string(), 4096), 0);
+    EXPECT_EQ(browser::ProbeWritable(m_dir.Path().string(), uint64_t(1) << 60), ENOSPC);
+    EXPECT_EQ(browser::ProbeWritable(m_dir.Path().string(), 4096), 0);
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>{}) << "the probe leaves nothing";
 }
 
@@ -189,16 +191,16 @@ TEST(DownloadName, TemporaryNamesAreKnownByTheirShape) {
         {"发票.pdf", false},
     };
     for (const auto& [name, bOurs] : cases)
-        EXPECT_EQ(AfxIsTemporaryDownloadName(name), bOurs) << name;
+        EXPECT_EQ(browser::IsTemporaryDownloadName(name), bOurs) << name;
 }
 
 TEST_F(DownloadFileTest, LeftoversOfOursGoAndNothingElse) {
     const std::string dir = m_dir.Path().string();
     // A download running now: its file is held.
-    CDownloadFileResult running = AfxCreateTemporaryDownload(dir, "running.pdf");
+    browser::CDownloadFileResult running = browser::CreateTemporaryDownload(dir, "running.pdf");
     unit::PutFile(running.strPath + ".wkdownload", "half");
     // Left by a run that ended.
-    const std::string left = AfxCreateTemporaryDownload(dir, "left.pdf").strPath;
+    const std::string left = browser::CreateTemporaryDownload(dir, "left.pdf").strPath;
     unit::PutFile(left + ".wkdownload", "half");
     unit::PutFile(m_dir / "orphan.pdf.Qq1234.part.wkdownload", "half");
     // Not ours, though they look close.
@@ -206,7 +208,7 @@ TEST_F(DownloadFileTest, LeftoversOfOursGoAndNothingElse) {
         unit::PutFile(m_dir / name, "keep");
     unit::fs::create_directory(m_dir / "dir.pdf.Ab12Cd.part"); // not a file
 
-    auto removed = AfxRemoveDownloadLeftovers(dir);
+    auto removed = browser::RemoveDownloadLeftovers(dir);
     std::sort(removed.begin(), removed.end());
     std::vector<std::string> expected = {left, left + ".wkdownload",
                                          (m_dir / "orphan.pdf.Qq1234.part.wkdownload").string()};
@@ -220,15 +222,15 @@ TEST_F(DownloadFileTest, LeftoversOfOursGoAndNothingElse) {
 
     // Once it ends (its file no longer held), it is a leftover too.
     running.held.Reset();
-    EXPECT_EQ(AfxRemoveDownloadLeftovers(dir).size(), 2u);
-    EXPECT_EQ(AfxRemoveDownloadLeftovers((m_dir / "no such folder").string()).size(), 0u);
+    EXPECT_EQ(browser::RemoveDownloadLeftovers(dir).size(), 2u);
+    EXPECT_EQ(browser::RemoveDownloadLeftovers((m_dir / "no such folder").string()).size(), 0u);
 }
 
 TEST(DownloadAllowance, OneUnrequestedDownloadPerPageLoadThenOneQuestion) {
-    using V = CDownloadAllowance::Verdict;
+    using V = browser::CDownloadAllowance::Verdict;
     for (const bool bAllow : {true, false}) {
         SCOPED_TRACE(bAllow);
-        CDownloadAllowance load;
+        browser::CDownloadAllowance load;
         EXPECT_EQ(load.Admit(true), V::go) << "a click never counts";
         EXPECT_EQ(load.Admit(false), V::go);
         EXPECT_EQ(load.Admit(true), V::go);

@@ -1,4 +1,4 @@
-#include "framework/core/gesturebudget.h"
+#include "browser/rules/gesturebudget.h"
 
 #include <gtest/gtest.h>
 
@@ -7,40 +7,40 @@ namespace {
 constexpr int64_t kSecond = int64_t{1000} * 1000;
 
 TEST(GestureBudget, NothingWithoutAGesture) {
-    CGestureBudget budget;
+    browser::CGestureBudget budget;
     EXPECT_FALSE(budget.HasGesture(10 * kSecond));
-    EXPECT_FALSE(budget.Spend(CGestureUse::Window, 10 * kSecond));
-    EXPECT_FALSE(budget.Spend(CGestureUse::ExternalProgram, 10 * kSecond));
+    EXPECT_FALSE(budget.Spend(browser::CGestureUse::Window, 10 * kSecond));
+    EXPECT_FALSE(budget.Spend(browser::CGestureUse::ExternalProgram, 10 * kSecond));
 }
 
 TEST(GestureBudget, OneOfEachUsePerGesture) {
-    CGestureBudget budget;
+    browser::CGestureBudget budget;
     budget.OnGesture(kSecond);
-    EXPECT_TRUE(budget.Spend(CGestureUse::Window, kSecond));
+    EXPECT_TRUE(budget.Spend(browser::CGestureUse::Window, kSecond));
     // Twenty more windows asked for in the same click handler.
     for (int i = 0; i < 20; ++i)
-        EXPECT_FALSE(budget.Spend(CGestureUse::Window, kSecond + i));
+        EXPECT_FALSE(budget.Spend(browser::CGestureUse::Window, kSecond + i));
     // The other use is counted on its own.
-    EXPECT_TRUE(budget.Spend(CGestureUse::ExternalProgram, kSecond));
-    EXPECT_FALSE(budget.Spend(CGestureUse::ExternalProgram, kSecond));
+    EXPECT_TRUE(budget.Spend(browser::CGestureUse::ExternalProgram, kSecond));
+    EXPECT_FALSE(budget.Spend(browser::CGestureUse::ExternalProgram, kSecond));
     EXPECT_TRUE(budget.HasGesture(kSecond));
 
     // The next press gives a new budget.
     budget.OnGesture(3 * kSecond);
-    EXPECT_TRUE(budget.Spend(CGestureUse::ExternalProgram, 3 * kSecond));
-    EXPECT_TRUE(budget.Spend(CGestureUse::Window, 3 * kSecond));
+    EXPECT_TRUE(budget.Spend(browser::CGestureUse::ExternalProgram, 3 * kSecond));
+    EXPECT_TRUE(budget.Spend(browser::CGestureUse::Window, 3 * kSecond));
 }
 
 TEST(GestureBudget, AGestureGoesStale) {
-    CGestureBudget budget;
+    browser::CGestureBudget budget;
     budget.OnGesture(kSecond);
-    const int64_t nLast = kSecond + CGestureBudget::kLifetimeUs;
+    const int64_t nLast = kSecond + browser::CGestureBudget::kLifetimeUs;
     EXPECT_TRUE(budget.HasGesture(nLast));
     EXPECT_FALSE(budget.HasGesture(nLast + 1));
-    EXPECT_FALSE(budget.Spend(CGestureUse::Window, nLast + 1));
+    EXPECT_FALSE(budget.Spend(browser::CGestureUse::Window, nLast + 1));
     // A clock that went back is no gesture either.
-    EXPECT_FALSE(budget.Spend(CGestureUse::Window, kSecond - 1));
-    EXPECT_TRUE(budget.Spend(CGestureUse::Window, nLast));
+    EXPECT_FALSE(budget.Spend(browser::CGestureUse::Window, kSecond - 1));
+    EXPECT_TRUE(budget.Spend(browser::CGestureUse::Window, nLast));
 }
 
 } // namespace

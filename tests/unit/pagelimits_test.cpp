@@ -1,11 +1,11 @@
-#include "framework/core/pagelimits.h"
+#include "browser/rules/pagelimits.h"
 
 #include <gtest/gtest.h>
 
-using Decision = CPageDialogLimit::Decision;
+using Decision = browser::CPageDialogLimit::Decision;
 
 TEST(PageDialogLimit, OffersTheOptOutFromTheSecondDialogAndRefusesOnceSilenced) {
-    CPageDialogLimit limit;
+    browser::CPageDialogLimit limit;
     EXPECT_EQ(limit.OnDialog(), Decision::Show);
     EXPECT_EQ(limit.OnDialog(), Decision::ShowWithOptOut);
     EXPECT_EQ(limit.OnDialog(), Decision::ShowWithOptOut);
@@ -32,7 +32,7 @@ TEST(PagePrintLimit, RefusesThePageOnlyAfterTheUserCancelledItsOwnDialog) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CPagePrintLimit limit;
+        browser::CPagePrintLimit limit;
         EXPECT_TRUE(limit.AllowPagePrint());
         limit.OnDialogOpened(c.bByPage);
         EXPECT_FALSE(limit.AllowPagePrint()) << "one dialog at a time";
@@ -45,7 +45,7 @@ TEST(PagePrintLimit, RefusesThePageOnlyAfterTheUserCancelledItsOwnDialog) {
 }
 
 TEST(PagePrintLimit, ADialogLeftOpenAcrossANewPageStillCounts) {
-    CPagePrintLimit limit;
+    browser::CPagePrintLimit limit;
     limit.OnDialogOpened(false);
     limit.OnNewPage();
     EXPECT_FALSE(limit.AllowPagePrint());

@@ -1,4 +1,4 @@
-#include "framework/core/pagesecurity.h"
+#include "browser/rules/pagesecurity.h"
 
 #include <gtest/gtest.h>
 
@@ -9,30 +9,31 @@ TEST(PageSecurity, StateForSchemeAndCertificate) {
         const char* uri;
         bool bHasTlsInfo;
         bool bErrors;
-        CPageSecurity expected;
+        browser::CPageSecurity expected;
     };
     const Case cases[] = {
-        {"https://pay.test/", true, false, CPageSecurity::Secure},
-        {"HTTPS://pay.test/", true, false, CPageSecurity::Secure},
-        {"https://pay.test/", true, true, CPageSecurity::CertificateError},
+        {"https://pay.test/", true, false, browser::CPageSecurity::Secure},
+        {"HTTPS://pay.test/", true, false, browser::CPageSecurity::Secure},
+        {"https://pay.test/", true, true, browser::CPageSecurity::CertificateError},
         // Our page in place of an untrusted site: no certificate, an error seen.
-        {"https://pay.test/", false, true, CPageSecurity::CertificateError},
-        {"https://pay.test/", false, false, CPageSecurity::Insecure},
-        {"http://pay.test/", false, false, CPageSecurity::Insecure},
+        {"https://pay.test/", false, true, browser::CPageSecurity::CertificateError},
+        {"https://pay.test/", false, false, browser::CPageSecurity::Insecure},
+        {"http://pay.test/", false, false, browser::CPageSecurity::Insecure},
         // A certificate never makes another scheme secure.
-        {"http://pay.test/", true, false, CPageSecurity::Insecure},
-        {"about:blank", false, false, CPageSecurity::Insecure},
-        {"httpsx://pay.test/", true, false, CPageSecurity::Insecure},
-        {"https", true, false, CPageSecurity::Insecure},
+        {"http://pay.test/", true, false, browser::CPageSecurity::Insecure},
+        {"about:blank", false, false, browser::CPageSecurity::Insecure},
+        {"httpsx://pay.test/", true, false, browser::CPageSecurity::Insecure},
+        {"https", true, false, browser::CPageSecurity::Insecure},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AfxClassifyPageSecurity(c.uri, c.bHasTlsInfo, c.bErrors), c.expected) << c.uri;
+        EXPECT_EQ(browser::ClassifyPageSecurity(c.uri, c.bHasTlsInfo, c.bErrors), c.expected)
+            << c.uri;
 }
 
 TEST(PageSecurity, Texts) {
-    EXPECT_STREQ(AfxPageSecurityText(CPageSecurity::Secure), "安全连接");
-    EXPECT_STREQ(AfxPageSecurityText(CPageSecurity::Insecure), "不安全");
-    EXPECT_STREQ(AfxPageSecurityText(CPageSecurity::CertificateError), "证书错误");
+    EXPECT_STREQ(browser::PageSecurityText(browser::CPageSecurity::Secure), "安全连接");
+    EXPECT_STREQ(browser::PageSecurityText(browser::CPageSecurity::Insecure), "不安全");
+    EXPECT_STREQ(browser::PageSecurityText(browser::CPageSecurity::CertificateError), "证书错误");
 }
 
 TEST(PageSecurity, SplitsTheHostOut) {
@@ -60,7 +61,7 @@ TEST(PageSecurity, SplitsTheHostOut) {
         {"", "", "", ""},
     };
     for (const Case& c : cases) {
-        const CAddressParts parts = AfxSplitAddress(c.uri);
+        const browser::CAddressParts parts = browser::SplitAddress(c.uri);
         EXPECT_EQ(parts.strPrefix, c.prefix) << c.uri;
         EXPECT_EQ(parts.strHost, c.host) << c.uri;
         EXPECT_EQ(parts.strRest, c.rest) << c.uri;

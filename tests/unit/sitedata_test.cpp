@@ -1,6 +1,6 @@
 // The site-data directories: made private, locked to one running instance;
 // a damaged cookie store is set aside under a new name, a linked one refused.
-#include "framework/core/sitedata.h"
+#include "browser/rules/sitedata.h"
 
 #include "unit_support.h"
 
@@ -13,7 +13,7 @@
 namespace {
 
 using unit::fs::path;
-using Problem = CSiteDataStore::Problem;
+using Problem = browser::CSiteDataStore::Problem;
 
 constexpr char kHeader[] = "SQLite format 3"; // 16 bytes with its NUL
 
@@ -42,7 +42,7 @@ protected:
 TEST_F(SiteData, MakesBothDirectoriesPrivate) {
     unit::fs::create_directories(m_cache);
     ::chmod(m_cache.c_str(), 0755); // made by someone else, looser
-    CSiteDataStore store(m_data, m_cache);
+    browser::CSiteDataStore store(m_data, m_cache);
     EXPECT_EQ(store.GetProblem(), Problem::None);
     EXPECT_EQ(store.GetProblemMessage(), "");
     EXPECT_EQ(ModeOf(m_data), 0700u);
@@ -53,18 +53,18 @@ TEST_F(SiteData, MakesBothDirectoriesPrivate) {
 
 TEST_F(SiteData, OneRunningInstanceAtATime) {
     {
-        CSiteDataStore first(m_data, m_cache);
+        browser::CSiteDataStore first(m_data, m_cache);
         ASSERT_TRUE(first.IsUsable());
-        CSiteDataStore second(m_data, m_cache);
+        browser::CSiteDataStore second(m_data, m_cache);
         EXPECT_EQ(second.GetProblem(), Problem::InUse);
         EXPECT_EQ(second.GetProblemMessage(),
                   "无法使用保存的登录信息（另一个正在运行的 Trelvane 正在使用它们），"
                   "本次的登录信息将不会被保存。");
         // The refused one gave nothing up: a third is refused as well.
-        CSiteDataStore third(m_data, m_cache);
+        browser::CSiteDataStore third(m_data, m_cache);
         EXPECT_EQ(third.GetProblem(), Problem::InUse);
     }
-    CSiteDataStore afterwards(m_data, m_cache);
+    browser::CSiteDataStore afterwards(m_data, m_cache);
     EXPECT_TRUE(afterwards.IsUsable());
 }
 
@@ -100,7 +100,7 @@ TEST_F(SiteData, AWholeCookieStoreIsLeftAsItIs) {
         const std::string bytes = bEmpty ? "" : MakeDatabase(cookies, 150);
         if (bEmpty)
             WriteAll(cookies, "");
-        CSiteDataStore store(m_data, m_cache);
+        browser::CSiteDataStore store(m_data, m_cache);
         EXPECT_EQ(store.GetProblem(), Problem::None);
         EXPECT_EQ(store.GetSetAsideMessage(), "");
         EXPECT_EQ(ReadAll(cookies), bytes);
@@ -135,7 +135,7 @@ TEST_F(SiteData, ADamagedCookieStoreIsSetAsideWithItsJournal) {
         // before anything can be judged: such a store is handed on as it is.)
         WriteAll(data / "cookies.sqlite-wal", "wal");
         WriteAll(data / "cookies.sqlite-journal", "");
-        CSiteDataStore store(data, dir / "cache");
+        browser::CSiteDataStore store(data, dir / "cache");
         EXPECT_EQ(store.GetProblem(), Problem::None);
         const auto aside = SetAside(data);
         ASSERT_GE(aside.size(), 3u); // the store and the files beside it
@@ -154,7 +154,7 @@ TEST_F(SiteData, ADamagedCookieStoreIsSetAsideWithItsJournal) {
                       " 保留。之前保存的登录信息无法使用，需要重新登录；从现在起新的登录信息会照常"
                       "保存。");
         // This run keeps the data: it holds the lock.
-        EXPECT_EQ(CSiteDataStore(data, dir / "cache").GetProblem(), Problem::InUse);
+        EXPECT_EQ(browser::CSiteDataStore(data, dir / "cache").GetProblem(), Problem::InUse);
     }
 }
 
@@ -163,7 +163,7 @@ TEST_F(SiteData, ADamagedStoreNeverReplacesOneSetAsideBefore) {
     const path cookies = m_data / "cookies.sqlite";
     for (const char* bytes : {"first damaged", "second damaged", "third damaged"}) {
         WriteAll(cookies, bytes);
-        CSiteDataStore store(m_data, m_cache);
+        browser::CSiteDataStore store(m_data, m_cache);
         EXPECT_EQ(store.GetProblem(), Problem::None);
     }
     std::vector<std::string> kept;
@@ -183,7 +183,7 @@ TEST_F(SiteData, AStoreReachedThroughALinkIsRefused) {
         unit::fs::remove(elsewhere);
         const std::string bytes = bDangling ? "" : MakeDatabase(elsewhere, 3);
         unit::fs::create_symlink(elsewhere, cookies);
-        CSiteDataStore store(m_data, m_cache);
+        browser::CSiteDataStore store(m_data, m_cache);
         EXPECT_EQ(store.GetProblem(), Problem::StoreIsLink);
         EXPECT_EQ(store.GetProblemMessage(), "无法使用保存的登录信息（文件 " + cookies.string() +
                                                  " 是一个符号链接），本次的登录信息将不会被保存。");
@@ -198,7 +198,7 @@ TEST_F(SiteData, AStoreReachedThroughALinkIsRefused) {
 TEST_F(SiteData, StoreThatCannotBeOpened) {
     const path cookies = m_data / "cookies.sqlite";
     unit::fs::create_directories(cookies); // a directory in its place
-    CSiteDataStore store(m_data, m_cache);
+    browser::CSiteDataStore store(m_data, m_cache);
     EXPECT_EQ(store.GetProblem(), Problem::StoreUnreadable);
     EXPECT_NE(store.GetProblemMessage().find("无法读写文件 " + cookies.string()),
               std::string::npos);
@@ -211,13 +211,13 @@ TEST_F(SiteData, StoreWithoutPermission) {
     WriteAll(cookies, std::string(kHeader, sizeof kHeader));
     ::chmod(cookies.c_str(), 0400);
     unit::AsOrdinaryUser user(m_dir.Path()); // root would open any file
-    EXPECT_EQ(CSiteDataStore(m_data, m_cache).GetProblem(), Problem::StoreUnreadable);
+    EXPECT_EQ(browser::CSiteDataStore(m_data, m_cache).GetProblem(), Problem::StoreUnreadable);
 }
 
 TEST_F(SiteData, DirectoryThatCannotBeMade) {
     unit::fs::create_directories(m_dir / "share");
     WriteAll(m_data, "a file where the directory goes");
-    CSiteDataStore store(m_data, m_cache);
+    browser::CSiteDataStore store(m_data, m_cache);
     EXPECT_EQ(store.GetProblem(), Problem::NoDirectory);
     EXPECT_EQ(store.GetProblemMessage(), "无法使用保存的登录信息（无法使用目录 " + m_data.string() +
                                              "），本次的登录信息将不会被保存。");

@@ -1,8 +1,10 @@
 // The message pane's texts and who shows what in it, and the zoom steps.
+#include "browser/rules/downloadtexts.h"
+#include "browser/rules/findtext.h"
+#include "browser/rules/loadprogresstext.h"
+#include "browser/rules/zoomladder.h"
 #include "framework/core/afxtypes.h"
 #include "framework/core/messagepane.h"
-#include "framework/core/statustext.h"
-#include "framework/core/zoomladder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,97 +25,101 @@ TEST(StatusText, LoadProgressNamesTheHost) {
         {"not a url", 1.7, "正在打开 not a url……（100%）"},
     };
     for (const auto& [url, fraction, text] : cases)
-        EXPECT_EQ(AfxLoadProgressText(url, fraction), text) << url;
+        EXPECT_EQ(browser::LoadProgressText(url, fraction), text) << url;
 }
 
 TEST(StatusText, DownloadTexts) {
-    EXPECT_EQ(AfxDownloadProgressText("发票.pdf", 45, 100), "正在下载 发票.pdf（45%）");
-    EXPECT_EQ(AfxDownloadProgressText("发票.pdf", 0, 100), "正在下载 发票.pdf（0%）");
-    EXPECT_EQ(AfxDownloadProgressText("发票.pdf", 999, 1000), "正在下载 发票.pdf（99%）");
-    EXPECT_EQ(AfxDownloadProgressText("a", 12, 0), "正在下载 a（12 字节）");
-    EXPECT_EQ(AfxDownloadProgressText("a", 340 * 1024 + 5, 0), "正在下载 a（340 KB）");
-    EXPECT_EQ(AfxDownloadProgressText("a", 1258291, 0), "正在下载 a（1.2 MB）");
-    EXPECT_EQ(AfxDownloadDoneText("/home/用户/下载/发票 (1).pdf"),
+    EXPECT_EQ(browser::DownloadProgressText("发票.pdf", 45, 100), "正在下载 发票.pdf（45%）");
+    EXPECT_EQ(browser::DownloadProgressText("发票.pdf", 0, 100), "正在下载 发票.pdf（0%）");
+    EXPECT_EQ(browser::DownloadProgressText("发票.pdf", 999, 1000), "正在下载 发票.pdf（99%）");
+    EXPECT_EQ(browser::DownloadProgressText("a", 12, 0), "正在下载 a（12 字节）");
+    EXPECT_EQ(browser::DownloadProgressText("a", 340 * 1024 + 5, 0), "正在下载 a（340 KB）");
+    EXPECT_EQ(browser::DownloadProgressText("a", 1258291, 0), "正在下载 a（1.2 MB）");
+    EXPECT_EQ(browser::DownloadDoneText("/home/用户/下载/发票 (1).pdf"),
               "已下载：/home/用户/下载/发票 (1).pdf");
 }
 
 TEST(StatusText, FailedDownloadsNameTheFileAndTheCause) {
     const std::string dir = "/home/用户/下载";
-    const std::vector<std::tuple<CDownloadFailure, int, std::string>> cases = {
-        {CDownloadFailure::network, 0, "无法下载“发票.pdf”：网络连接中断。"},
-        {CDownloadFailure::destination, EROFS,
+    const std::vector<std::tuple<browser::CDownloadFailure, int, std::string>> cases = {
+        {browser::CDownloadFailure::network, 0, "无法下载“发票.pdf”：网络连接中断。"},
+        {browser::CDownloadFailure::destination, EROFS,
          "无法下载“发票.pdf”：没有写入下载文件夹“/home/用户/下载”的权限。"},
-        {CDownloadFailure::destination, EACCES,
+        {browser::CDownloadFailure::destination, EACCES,
          "无法下载“发票.pdf”：没有写入下载文件夹“/home/用户/下载”的权限。"},
-        {CDownloadFailure::destination, ENOSPC,
+        {browser::CDownloadFailure::destination, ENOSPC,
          "无法下载“发票.pdf”：下载文件夹“/home/用户/下载”所在的磁盘空间不足。"},
-        {CDownloadFailure::destination, EDQUOT,
+        {browser::CDownloadFailure::destination, EDQUOT,
          "无法下载“发票.pdf”：下载文件夹“/home/用户/下载”所在的磁盘空间不足。"},
-        {CDownloadFailure::destination, ENOENT,
+        {browser::CDownloadFailure::destination, ENOENT,
          "无法下载“发票.pdf”：下载文件夹“/home/用户/下载”不存在。"},
-        {CDownloadFailure::destination, ENOTDIR,
+        {browser::CDownloadFailure::destination, ENOTDIR,
          "无法下载“发票.pdf”：下载文件夹“/home/用户/下载”不是文件夹，而是一个文件。"},
-        {CDownloadFailure::destination, EIO,
+        {browser::CDownloadFailure::destination, EIO,
          "无法下载“发票.pdf”：写入下载文件夹“/home/用户/下载”时磁盘发生读写错误。"},
-        {CDownloadFailure::destination, ENODEV,
+        {browser::CDownloadFailure::destination, ENODEV,
          "无法下载“发票.pdf”：下载文件夹“/home/用户/下载”所在的设备已不可用。"},
-        {CDownloadFailure::destination, EMFILE,
+        {browser::CDownloadFailure::destination, EMFILE,
          "无法下载“发票.pdf”：无法写入下载文件夹“/home/用户/下载”。"},
-        {CDownloadFailure::other, 0, "无法下载“发票.pdf”：发生了意外的错误。"},
+        {browser::CDownloadFailure::other, 0, "无法下载“发票.pdf”：发生了意外的错误。"},
     };
     for (const auto& [failure, err, text] : cases)
-        EXPECT_EQ(AfxDownloadFailureText("发票.pdf", failure, err, dir), text);
+        EXPECT_EQ(browser::DownloadFailureText("发票.pdf", failure, err, dir), text);
 }
 
 TEST(StatusText, LaterFailuresAreCounted) {
-    EXPECT_EQ(AfxMoreDownloadFailuresText(0), "");
-    EXPECT_EQ(AfxMoreDownloadFailuresText(1), "另有 1 个下载失败");
-    EXPECT_EQ(AfxMoreDownloadFailuresText(19), "另有 19 个下载失败");
+    EXPECT_EQ(browser::MoreDownloadFailuresText(0), "");
+    EXPECT_EQ(browser::MoreDownloadFailuresText(1), "另有 1 个下载失败");
+    EXPECT_EQ(browser::MoreDownloadFailuresText(19), "另有 19 个下载失败");
 }
 
 TEST(StatusText, FindResults) {
-    EXPECT_EQ(AfxFindResultText(2, 5), "第 2 项，共 5 项");
-    EXPECT_EQ(AfxFindResultText(1, 1), "第 1 项，共 1 项");
-    EXPECT_EQ(AfxFindResultText(0, 0), "找不到");
-    EXPECT_EQ(AfxFindResultText(7, AFX_FIND_MAX_MATCHES), "第 7 项，共 1000 项");
-    EXPECT_EQ(AfxFindResultText(7, AFX_FIND_MAX_MATCHES + 1), "第 7 项，共 1000 多项");
+    EXPECT_EQ(browser::FindResultText(2, 5), "第 2 项，共 5 项");
+    EXPECT_EQ(browser::FindResultText(1, 1), "第 1 项，共 1 项");
+    EXPECT_EQ(browser::FindResultText(0, 0), "找不到");
+    EXPECT_EQ(browser::FindResultText(7, browser::kFindMaxMatches), "第 7 项，共 1000 项");
+    EXPECT_EQ(browser::FindResultText(7, browser::kFindMaxMatches + 1), "第 7 项，共 1000 多项");
 }
+
+// Two sources of a program's own, after the frame's message.
+constexpr CMessagePane::Source progress{100};
+constexpr CMessagePane::Source download{200};
 
 TEST(MessagePane, SourcesShowInOrderOfPrecedence) {
     CMessagePane pane;
     EXPECT_EQ(pane.Text("就绪"), "就绪");
-    pane.Set(CMessagePane::download, "正在下载 a（5%）");
+    pane.Set(download, "正在下载 a（5%）");
     EXPECT_EQ(pane.Text("就绪"), "正在下载 a（5%）");
-    pane.Set(CMessagePane::progress, "正在打开 x……（10%）");
+    pane.Set(progress, "正在打开 x……（10%）");
     EXPECT_EQ(pane.Text("就绪"), "正在打开 x……（10%）");
     // A menu item's prompt, even an empty one, and a link's address.
     pane.Set(CMessagePane::message, "");
     EXPECT_EQ(pane.Text("就绪"), "");
     pane.Set(CMessagePane::message, "http://x/");
-    pane.Set(CMessagePane::progress, "正在打开 x……（80%）");
+    pane.Set(progress, "正在打开 x……（80%）");
     EXPECT_EQ(pane.Text("就绪"), "http://x/");
     pane.Clear(CMessagePane::message);
     EXPECT_EQ(pane.Text("就绪"), "正在打开 x……（80%）");
-    pane.Clear(CMessagePane::progress);
+    pane.Clear(progress);
     EXPECT_EQ(pane.Text("就绪"), "正在下载 a（5%）");
-    pane.Clear(CMessagePane::download);
+    pane.Clear(download);
     EXPECT_EQ(pane.Text("就绪"), "就绪");
 }
 
 TEST(MessagePane, ADoneNoteStaysUntilSomethingElseShows) {
     CMessagePane pane;
-    pane.Set(CMessagePane::download, "已下载：/d/a", true);
+    pane.Set(download, "已下载：/d/a", true);
     EXPECT_EQ(pane.Text("就绪"), "已下载：/d/a");
-    pane.Clear(CMessagePane::progress); // nothing new shown
+    pane.Clear(progress); // nothing new shown
     EXPECT_EQ(pane.Text("就绪"), "已下载：/d/a");
     pane.Set(CMessagePane::message, "http://x/");
     pane.Clear(CMessagePane::message);
     EXPECT_EQ(pane.Text("就绪"), "就绪");
 
-    pane.Set(CMessagePane::download, "已下载：/d/b", true);
-    pane.Set(CMessagePane::download, "正在下载 c（1%）"); // another download goes on
-    pane.Set(CMessagePane::progress, "正在打开 x……（10%）");
-    pane.Clear(CMessagePane::progress);
+    pane.Set(download, "已下载：/d/b", true);
+    pane.Set(download, "正在下载 c（1%）"); // another download goes on
+    pane.Set(progress, "正在打开 x……（10%）");
+    pane.Clear(progress);
     EXPECT_EQ(pane.Text("就绪"), "正在下载 c（1%）");
 }
 
@@ -124,16 +130,16 @@ TEST(ZoomLadder, StepsUpAndDownFromAnyLevel) {
         {133, 150, 125}, {10, 30, 30}, {999, 300, 300},
     };
     for (const auto& [level, in, out] : cases) {
-        EXPECT_EQ(AfxZoomIn(level), in) << level;
-        EXPECT_EQ(AfxZoomOut(level), out) << level;
+        EXPECT_EQ(browser::ZoomIn(level), in) << level;
+        EXPECT_EQ(browser::ZoomOut(level), out) << level;
     }
     // Every step is reached going up from the bottom and down from the top.
-    const std::vector<int> ladder(AfxZoomLadder().begin(), AfxZoomLadder().end());
+    const std::vector<int> ladder(browser::ZoomLadder().begin(), browser::ZoomLadder().end());
     std::vector<int> up{30}, down{300};
     while (up.back() != 300)
-        up.push_back(AfxZoomIn(up.back()));
+        up.push_back(browser::ZoomIn(up.back()));
     while (down.front() != 30)
-        down.insert(down.begin(), AfxZoomOut(down.front()));
+        down.insert(down.begin(), browser::ZoomOut(down.front()));
     EXPECT_EQ(up, ladder);
     EXPECT_EQ(down, ladder);
 }
@@ -147,7 +153,7 @@ TEST(ZoomLadder, StoredLevelsOutOfRangeGiveTheDefault) {
                                                                         {301, 100},
                                                                         {0, 100},
                                                                         {-50, 100}})
-        EXPECT_EQ(AfxValidZoom(stored), level) << stored;
+        EXPECT_EQ(browser::ValidZoom(stored), level) << stored;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The pages shown in place of a page that cannot be shown, filled in from
 // their template: every value escaped, a paragraph for each, the address
 // only when there is one, and no placeholder left behind.
-#include "framework/ui/errorpages.h"
+#include "browser/errorpages.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,15 @@ struct PageCase {
 
 TEST(ErrorPages, FillTheTemplate) {
     const PageCase cases[] = {
-        {"stopped", AfxProcessStoppedPage("http://a.test/", false), "页面已停止运行", 1, true},
-        {"out of memory", AfxProcessStoppedPage("http://a.test/", true), "页面已停止运行", 1, true},
-        {"no address", AfxProcessStoppedPage("", false), "页面已停止运行", 1, false},
-        {"load failed", AfxLoadFailedPage("http://a.test/", "refused"), "无法打开此页面", 2, true},
-        {"certificate", AfxUntrustedCertificatePage("https://a.test/"), "连接不安全", 2, true},
+        {"stopped", browser::ProcessStoppedPage("http://a.test/", false), "页面已停止运行", 1,
+         true},
+        {"out of memory", browser::ProcessStoppedPage("http://a.test/", true), "页面已停止运行", 1,
+         true},
+        {"no address", browser::ProcessStoppedPage("", false), "页面已停止运行", 1, false},
+        {"load failed", browser::LoadFailedPage("http://a.test/", "refused"), "无法打开此页面", 2,
+         true},
+        {"certificate", browser::UntrustedCertificatePage("https://a.test/"), "连接不安全", 2,
+         true},
     };
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,8 +49,8 @@ TEST(ErrorPages, FillTheTemplate) {
 }
 
 TEST(ErrorPages, EscapeWhatComesFromOutside) {
-    const std::string page =
-        AfxLoadFailedPage("http://a.test/?q=<script>&x=\"1\"", "<b>bad</b> & worse {{title}}");
+    const std::string page = browser::LoadFailedPage("http://a.test/?q=<script>&x=\"1\"",
+                                                     "<b>bad</b> & worse {{title}}");
     EXPECT_EQ(Count(page, "<script>"), 0u);
     EXPECT_EQ(Count(page, "<b>"), 0u);
     EXPECT_EQ(Count(page, "<code>http://a.test/?q=&lt;script&gt;&amp;x=&quot;1&quot;</code>"), 1u);

@@ -1,0 +1,21 @@
+// The browser control: what the program's HTML views do for pages beyond
+// showing them, plugged into the framework's HTML view, and its part in the
+// program's start and end. Needs no toolkit header of its own.
+#pragma once
+
+namespace browser {
+
+// Sets the web engine up for this desktop. To be called before the window
+// system starts, while the program has one thread.
+void PrepareEngine();
+
+// Makes every HTML view made from now on a browser view: the session's web
+// context, load faults and completion, the link policy, load progress and
+// the page features (zoom, find, downloads, dialogs, printing).
+void InstallBrowserControl();
+
+// The program is ending: every running download stops and its temporary
+// file goes, without asking, so none leaves a partial file.
+void CancelDownloads();
+
+} // namespace browser

@@ -1,0 +1,14 @@
+// Failed downloads are told in one box at a time. While it is up, later
+// failures are counted into it ("另有 3 个下载失败") instead of stacking more
+// boxes; it blocks nothing, so a page that makes many downloads fail can
+// never keep the user from the main window or its close box.
+#pragma once
+
+#include <string>
+
+namespace browser {
+
+// Shows the failure in the box, or counts it into the one on screen.
+void ReportDownloadFailure(const std::string& text);
+
+} // namespace browser

@@ -1,0 +1,31 @@
+// Downloads. A response the engine cannot show, one sent as an attachment
+// and a link marked for download are saved without asking into the
+// desktop's download folder (the home folder when there is none), under
+// the name the site suggests made safe. The engine writes a temporary file
+// of ours in that folder; once complete it takes the first free name of
+// "发票.pdf", "发票 (1).pdf", ... and nothing is ever replaced. A failed or
+// cancelled download leaves nothing behind. The main window's message pane
+// shows "正在下载 发票.pdf（45%）" while it runs and "已下载：<path>" when it
+// is done; a failure is told in a message box naming the file and the cause
+// (one box at a time, counting the others: downloadfailures). A page gets
+// one download without a click per page load, more only when the user
+// allows them (downloadlimit).
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+namespace browser {
+
+// Takes charge of every download the context starts.
+void WatchDownloads(WebKitWebContext* pContext);
+
+// Responses the view cannot show are downloaded instead of dropped.
+void DownloadUnshowableResponses(WebKitWebView* pWebView);
+
+// Removes the temporary files of downloads that a run which ended left in
+// the download folder. Only for the instance that holds the site data:
+// no other Trelvane can then be downloading into it with a file of ours
+// it is not holding locked.
+void TidyDownloadFolder();
+
+} // namespace browser

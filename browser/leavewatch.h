@@ -1,0 +1,36 @@
+// Leaving a page that was showing a dialog. Such a page may go straight on
+// to a script that never yields (alert in a loop), and its web process then
+// never starts the navigation the user asked for. The watch gives it a short
+// wait; when the navigation has not started by then, the page's web process
+// is ended and the navigation asked for again, in a fresh one.
+#pragma once
+
+#include "framework/ui/weakwebview.h"
+
+#include <functional>
+#include <webkit2/webkit2.h>
+
+namespace browser {
+
+class CLeaveWatch {
+public:
+    CLeaveWatch() = default;
+    CLeaveWatch(const CLeaveWatch&) = delete;
+    CLeaveWatch& operator=(const CLeaveWatch&) = delete;
+    ~CLeaveWatch();
+
+    void Attach(WebKitWebView* pWebView);
+    // fnNavigate has just asked for the navigation; it asks again if need be.
+    void Watch(std::function<void()> fnNavigate);
+    void Cancel();
+
+private:
+    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self);
+    static gboolean OnWaitOver(gpointer self);
+
+    CWeakWebView m_webView;
+    std::function<void()> m_fnNavigate;
+    guint m_nWaitSource = 0;
+};
+
+} // namespace browser

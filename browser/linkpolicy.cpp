@@ -1,0 +1,117 @@
+#include "browser/linkpolicy.h"
+
+#include "browser/enginestart.h"
+#include "browser/popupwindow.h"
+#include "browser/rules/address.h"
+#include "browser/usergesture.h"
+#include "framework/core/gptr.h"
+#include "framework/core/utf8cut.h"
+#include "framework/ui/gobjectptr.h"
+
+#include <cstring>
+
+namespace browser {
+
+namespace {
+
+// Longer mail addresses are refused: no mail program takes them whole, and
+// a page has no need of them.
+constexpr size_t kMaxMailAddressBytes = size_t{8} * 1024;
+
+constexpr char kPopupBlocked[] = "已阻止弹出窗口";
+
+// An address as the status bar shows it: a data address can be very long.
+std::string Shortened(const char* uri) {
+    constexpr size_t kMaxBytes = 200;
+    return AfxUtf8Shortened(uri, kMaxBytes);
+}
+
+void Refuse(const char* uri, const CStatusReport& report) {
+    g_debug("refused to open %s", uri);
+    report("已阻止打开此链接：" + Shortened(uri));
+}
+
+// A gesture the engine also counts as the user's: a click or key press of
+// the user on this view, still unspent on USE.
+bool SpendGesture(WebKitWebView* pWebView, WebKitNavigationAction* pAction, CGestureUse use) {
+    return pWebView && webkit_navigation_action_is_user_gesture(pAction) &&
+           SpendUserGesture(pWebView, use);
+}
+
+// Only on the user's click, once per click: a page cannot start the mail
+// program by itself, nor many times over.
+void SendToMailHandler(WebKitWebView* pWebView, WebKitNavigationAction* pAction, const char* uri,
+                       const CStatusReport& report) {
+    if (strlen(uri) > kMaxMailAddressBytes) {
+        g_debug("refused a mail address of %zu bytes", strlen(uri));
+        report("邮件地址过长，已阻止打开");
+        return;
+    }
+    if (!SpendGesture(pWebView, pAction, CGestureUse::ExternalProgram)) {
+        Refuse(uri, report);
+        return;
+    }
+    CGObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
+    RestoreUserEnvironment(context.get());
+    CGErrorPtr error;
+    if (!g_app_info_launch_default_for_uri(uri, context.get(), CGErrorOut(error))) {
+        g_debug("no mail program for %s: %s", uri, error ? error->message : "");
+        report("没有可以打开此邮件地址的程序：" + Shortened(uri));
+    }
+}
+
+const char* RequestUri(WebKitNavigationAction* pAction) {
+    WebKitURIRequest* request = webkit_navigation_action_get_request(pAction);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    return uri ? uri : "";
+}
+
+} // namespace
+
+GtkWidget* HandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* pAction,
+                               const CStatusReport& report) {
+    const char* uri = RequestUri(pAction);
+    switch (ClassifyWindowRequest(uri)) {
+    case CWindowRequestTarget::Popup:
+        if (!SpendGesture(pOpener, pAction, CGestureUse::Window)) {
+            g_debug("blocked a pop-up window for %s", uri);
+            report(kPopupBlocked);
+            return nullptr;
+        }
+        return GTK_WIDGET(
+            CPopupWindow::Open(pOpener, webkit_navigation_action_get_navigation_type(pAction) ==
+                                            WEBKIT_NAVIGATION_TYPE_OTHER));
+    case CWindowRequestTarget::MailHandler:
+        SendToMailHandler(pOpener, pAction, uri, report);
+        return nullptr;
+    case CWindowRequestTarget::Refused:
+        Refuse(uri, report);
+        return nullptr;
+    }
+    return nullptr;
+}
+
+gboolean HandleNavigationPolicy(WebKitWebView* pWebView, WebKitPolicyDecision* pDecision,
+                                WebKitPolicyDecisionType type, const CStatusReport& report) {
+    // A request for a new window is decided when the window would be made.
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+        return FALSE;
+    WebKitNavigationAction* pAction = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(pDecision));
+    const char* uri = RequestUri(pAction);
+    switch (ClassifyNavigation(uri)) {
+    case CNavigationTarget::Engine:
+        return FALSE;
+    case CNavigationTarget::MailHandler:
+        webkit_policy_decision_ignore(pDecision);
+        SendToMailHandler(pWebView, pAction, uri, report);
+        return TRUE;
+    case CNavigationTarget::Refused:
+        webkit_policy_decision_ignore(pDecision);
+        Refuse(uri, report);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace browser

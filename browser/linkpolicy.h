@@ -1,0 +1,30 @@
+// Where the addresses that pages ask for go. A new window opens as a
+// pop-up window of our own that shares the session (http, https,
+// about:blank); a mail address goes to the desktop's mail program; anything
+// else is refused, and the status bar of the window the page is in says so.
+// No other program is ever started. A window or the mail program comes only
+// of a click or key press of the user's on the page's view, and each click
+// or key press gives at most one window and one start of the mail program
+// (usergesture.h); what is refused beyond that is said in the status bar.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <webkit2/webkit2.h>
+
+namespace browser {
+
+// Shows a short message in the status bar of the page's window.
+using CStatusReport = std::function<void(const std::string&)>;
+
+// For a view's "create" signal: the pop-up's view, or null when no window
+// opens.
+GtkWidget* HandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* pAction,
+                               const CStatusReport& report);
+
+// For a view's "decide-policy" signal: decides navigations to schemes the
+// engine does not load; FALSE leaves the decision to the engine.
+gboolean HandleNavigationPolicy(WebKitWebView* pWebView, WebKitPolicyDecision* pDecision,
+                                WebKitPolicyDecisionType type, const CStatusReport& report);
+
+} // namespace browser

@@ -1,0 +1,17 @@
+// The scripts the browser runs in pages and the template of its own pages:
+// files under res/web/, compiled into the program when it is built (see
+// cmake/EmbedText.cmake), so using one reads no file at run time.
+#pragma once
+
+#include <string_view>
+
+namespace browser {
+
+// res/web/document-title.js: the document's own title.
+extern const std::string_view g_strDocumentTitleScript;
+// res/web/unselect.js: clears the page's selection.
+extern const std::string_view g_strUnselectScript;
+// res/web/error.html: the page shown in place of one that cannot be shown.
+extern const std::string_view g_strErrorPageTemplate;
+
+} // namespace browser

@@ -1,0 +1,238 @@
+#include "browser/popupwindow.h"
+
+#include "browser/linkpolicy.h"
+#include "browser/pagefeatures.h"
+#include "browser/webcontext.h"
+#include "framework/core/afxres.h"
+#include "framework/core/caption.h"
+#include "framework/core/framewnd.h"
+#include "framework/core/resources.h"
+#include "framework/core/winapp.h"
+#include "framework/ui/gobjectptr.h"
+#include "framework/ui/widget.h"
+
+#include <gdk/gdkkeysyms.h>
+
+namespace browser {
+
+namespace {
+constexpr int kDefaultWidth = 900;
+constexpr int kDefaultHeight = 700;
+
+gboolean OnPopupDeleteEvent(GtkWidget* window, GdkEvent*, gpointer webView) {
+    ClosePageWindow(WEBKIT_WEB_VIEW(webView), [window] { gtk_widget_destroy(window); });
+    return TRUE;
+}
+
+GtkWidget* MainWindow() {
+    CWinApp* pApp = AfxGetApp();
+    return pApp && pApp->m_pMainWnd ? AfxGetWidget(pApp->m_pMainWnd->m_hWnd) : nullptr;
+}
+} // namespace
+
+WebKitWebView* CPopupWindow::Open(WebKitWebView* pOpener, bool bByScript) {
+    // The window owns itself from here on: it goes in OnDestroy.
+    return (new CPopupWindow(pOpener, bByScript))->m_pWebView;
+}
+
+CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
+    : m_bByScript(bByScript), m_nDefaultWidth(kDefaultWidth), m_nDefaultHeight(kDefaultHeight) {
+    GtkWidget* opener = gtk_widget_get_toplevel(GTK_WIDGET(pOpener));
+    if (GTK_IS_WINDOW(opener) && gtk_widget_get_visible(opener))
+        gtk_window_get_size(GTK_WINDOW(opener), &m_nDefaultWidth, &m_nDefaultHeight);
+    // Related: the same web process and session as the opener, so its
+    // cookies go along and window.opener reaches back. Its settings are the
+    // opener's, so pages that open windows by themselves stay blocked there
+    // too; the opener's own scripts stay with the opener.
+    auto contentManager = AfxAdopt(webkit_user_content_manager_new());
+    m_pWebView =
+        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", pOpener, "settings",
+                                     webkit_web_view_get_settings(pOpener), "user-content-manager",
+                                     contentManager.get(), nullptr));
+    m_pWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(m_pWindow);
+    gtk_window_set_role(window, "trelvane-popup");
+    GtkWidget* main = MainWindow();
+    if (main) {
+        if (GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(main)))
+            gtk_window_set_icon(window, icon);
+        // The program ends with the main window: its pop-ups go with it.
+        g_signal_connect_object(main, "destroy", G_CALLBACK(gtk_widget_destroy), m_pWindow,
+                                G_CONNECT_SWAPPED);
+    }
+    SetCaption(AfxLoadString(AFX_IDS_UNTITLED));
+
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(m_pWebView), TRUE, TRUE, 0);
+    m_pStatus = gtk_label_new(nullptr);
+    gtk_label_set_xalign(GTK_LABEL(m_pStatus), 0);
+    gtk_label_set_ellipsize(GTK_LABEL(m_pStatus), PANGO_ELLIPSIZE_END);
+    gtk_label_set_width_chars(GTK_LABEL(m_pStatus), 10);
+    gtk_widget_set_margin_start(m_pStatus, 4);
+    gtk_widget_set_margin_end(m_pStatus, 16);
+    gtk_widget_set_margin_top(m_pStatus, 2);
+    gtk_widget_set_margin_bottom(m_pStatus, 2);
+    gtk_style_context_add_class(gtk_widget_get_style_context(m_pStatus), "statusbar");
+    // From the bottom up: the status bar, then where the page comes from,
+    // between the page and the status bar.
+    gtk_box_pack_end(GTK_BOX(box), m_pStatus, FALSE, FALSE, 0);
+    gtk_box_pack_end(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
+    gtk_box_pack_end(GTK_BOX(box), m_securityLine.GetWidget(), FALSE, FALSE, 0);
+    gtk_box_pack_end(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
+    ShowStatus("");
+    gtk_container_add(GTK_CONTAINER(m_pWindow), box);
+    gtk_widget_show_all(box);
+    gtk_widget_grab_focus(GTK_WIDGET(m_pWebView));
+
+    m_loadFaults.Attach(m_pWebView);
+    m_securityLine.Attach(m_pWebView);
+    // Zoom, find and downloads work here as in the main window.
+    EnablePageFeatures(m_pWebView, [this](const std::string& text) { ShowStatus(text); });
+    g_signal_connect(m_pWebView, "ready-to-show", G_CALLBACK(OnReadyToShow), this);
+    g_signal_connect(m_pWebView, "close", G_CALLBACK(OnClose), this);
+    g_signal_connect(m_pWebView, "notify::title", G_CALLBACK(OnTitleChanged), this);
+    g_signal_connect(m_pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
+    g_signal_connect(GetWebContext(), "download-started", G_CALLBACK(OnDownloadStarted), this);
+    g_signal_connect(m_pWebView, "mouse-target-changed", G_CALLBACK(OnMouseTargetChanged), this);
+    g_signal_connect(m_pWebView, "create", G_CALLBACK(OnCreate), this);
+    g_signal_connect(m_pWebView, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    g_signal_connect(m_pWindow, "key-press-event", G_CALLBACK(OnKeyPress), this);
+    g_signal_connect(m_pWindow, "destroy", G_CALLBACK(OnDestroy), this);
+    // The close box asks the page first (its beforeunload).
+    g_signal_connect(m_pWindow, "delete-event", G_CALLBACK(OnPopupDeleteEvent), m_pWebView);
+}
+
+CPopupWindow::~CPopupWindow() {
+    // The view may still speak while it is taken down.
+    g_signal_handlers_disconnect_by_data(m_pWebView, this);
+    g_signal_handlers_disconnect_by_data(m_pWindow, this);
+    g_signal_handlers_disconnect_by_data(GetWebContext(), this);
+}
+
+void CPopupWindow::SetCaption(std::string_view pageName) {
+    CWinApp* pApp = AfxGetApp();
+    const std::string caption =
+        AfxComposeCaption(pageName, pApp ? pApp->m_pszAppName : std::string("Trelvane"));
+    gtk_window_set_title(GTK_WINDOW(m_pWindow), caption.c_str());
+}
+
+void CPopupWindow::ShowStatus(const std::string& text) {
+    gtk_label_set_text(GTK_LABEL(m_pStatus),
+                       text.empty() ? AfxLoadString(AFX_IDS_IDLEMESSAGE).c_str() : text.c_str());
+}
+
+// The page is ready: the window appears where and as large as its script
+// asked, or as large as its opener.
+void CPopupWindow::OnReadyToShow(WebKitWebView* webView, gpointer self) {
+    auto* pThis = static_cast<CPopupWindow*>(self);
+    if (pThis->m_bDownloadOnly)
+        return;
+    GtkWindow* window = GTK_WINDOW(pThis->m_pWindow);
+    GdkRectangle geometry{};
+    webkit_window_properties_get_geometry(webkit_web_view_get_window_properties(webView),
+                                          &geometry);
+    // For a link or a form the engine gives no size of the page's.
+    if (pThis->m_bByScript && geometry.width > 0 && geometry.height > 0) {
+        // The page asks for the size of its own area; the address line and
+        // the status bar come on top.
+        int nStatusHeight = 0;
+        int nLineHeight = 0;
+        gtk_widget_get_preferred_height(pThis->m_pStatus, nullptr, &nStatusHeight);
+        gtk_widget_get_preferred_height(pThis->m_securityLine.GetWidget(), nullptr, &nLineHeight);
+        gtk_window_set_default_size(window, geometry.width,
+                                    geometry.height + nLineHeight + nStatusHeight + 2);
+    } else {
+        gtk_window_set_default_size(window, pThis->m_nDefaultWidth, pThis->m_nDefaultHeight);
+    }
+    if (pThis->m_bByScript && (geometry.x != 0 || geometry.y != 0))
+        gtk_window_move(window, geometry.x, geometry.y);
+    gtk_widget_show(pThis->m_pWindow);
+}
+
+// The page closed itself (window.close()).
+void CPopupWindow::OnClose(WebKitWebView*, gpointer self) {
+    gtk_widget_destroy(static_cast<CPopupWindow*>(self)->m_pWindow);
+}
+
+void CPopupWindow::OnDestroy(GtkWidget*, gpointer self) {
+    delete static_cast<CPopupWindow*>(self);
+}
+
+void CPopupWindow::OnTitleChanged(WebKitWebView* webView, GParamSpec*, gpointer self) {
+    // A new page has no title until its own arrives; the caption keeps the
+    // last name meanwhile.
+    const char* title = webkit_web_view_get_title(webView);
+    if (title && *title)
+        static_cast<CPopupWindow*>(self)->SetCaption(title);
+}
+
+// A page without a title of its own is named by its address.
+void CPopupWindow::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent, gpointer self) {
+    auto* pThis = static_cast<CPopupWindow*>(self);
+    if (loadEvent == WEBKIT_LOAD_COMMITTED)
+        pThis->m_bCommitted = true;
+    if (loadEvent != WEBKIT_LOAD_FINISHED || pThis->m_loadFaults.IsCurrentLoadReplaced() ||
+        webkit_web_view_is_loading(webView))
+        return;
+    const char* title = webkit_web_view_get_title(webView);
+    const char* uri = webkit_web_view_get_uri(webView);
+    if ((!title || !*title) && uri && *uri)
+        pThis->SetCaption(uri);
+}
+
+// A link that opened this window turned out to be a download: the file is
+// saved as from the main window, and the window, which has no page to
+// show, is hidden at once and goes when the download has ended (it would
+// take the download with it if it went sooner).
+void CPopupWindow::OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer self) {
+    auto* pThis = static_cast<CPopupWindow*>(self);
+    if (pThis->m_bCommitted || webkit_download_get_web_view(download) != pThis->m_pWebView)
+        return;
+    pThis->m_bDownloadOnly = true;
+    gtk_widget_hide(pThis->m_pWindow);
+    g_signal_connect_object(download, "finished", G_CALLBACK(gtk_widget_destroy), pThis->m_pWindow,
+                            G_CONNECT_SWAPPED);
+}
+
+void CPopupWindow::OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,
+                                        gpointer self) {
+    const char* uri = webkit_hit_test_result_context_is_link(hit)
+                          ? webkit_hit_test_result_get_link_uri(hit)
+                          : nullptr;
+    static_cast<CPopupWindow*>(self)->ShowStatus(uri ? uri : "");
+}
+
+GtkWidget* CPopupWindow::OnCreate(WebKitWebView* webView, WebKitNavigationAction* action,
+                                  gpointer self) {
+    auto* pThis = static_cast<CPopupWindow*>(self);
+    return HandleWindowRequest(webView, action,
+                               [pThis](const std::string& text) { pThis->ShowStatus(text); });
+}
+
+gboolean CPopupWindow::OnDecidePolicy(WebKitWebView* webView, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, gpointer self) {
+    auto* pThis = static_cast<CPopupWindow*>(self);
+    return HandleNavigationPolicy(webView, decision, type,
+                                  [pThis](const std::string& text) { pThis->ShowStatus(text); });
+}
+
+// The editing and print keys of the main window. The engine binds cut,
+// copy and paste itself; undo and print are ours.
+gboolean CPopupWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
+    auto* pThis = static_cast<CPopupWindow*>(self);
+    const guint modifiers =
+        event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK);
+    const guint key = gdk_keyval_to_lower(event->keyval);
+    if ((modifiers == GDK_CONTROL_MASK && key == GDK_KEY_z) ||
+        (modifiers == GDK_MOD1_MASK && key == GDK_KEY_BackSpace)) {
+        webkit_web_view_execute_editing_command(pThis->m_pWebView, WEBKIT_EDITING_COMMAND_UNDO);
+        return TRUE;
+    }
+    if (modifiers == GDK_CONTROL_MASK && key == GDK_KEY_p) {
+        PrintPage(pThis->m_pWebView);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace browser

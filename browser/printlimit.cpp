@@ -1,0 +1,142 @@
+#include "browser/printlimit.h"
+
+#include <gtk/gtkunixprint.h>
+
+namespace browser {
+
+namespace {
+
+// The settings of the last print, offered again by the next dialog.
+CGObjectPtr<GtkPrintSettings>& LastSettings() {
+    static CGObjectPtr<GtkPrintSettings> settings;
+    return settings;
+}
+
+CGObjectPtr<GtkPageSetup>& LastPageSetup() {
+    static CGObjectPtr<GtkPageSetup> pageSetup;
+    return pageSetup;
+}
+
+} // namespace
+
+CPagePrinting::~CPagePrinting() {
+    CloseDialog();
+    if (m_printing)
+        g_signal_handlers_disconnect_by_data(m_printing.get(), this);
+}
+
+void CPagePrinting::Attach(WebKitWebView* pWebView, CStatusReport report) {
+    m_webView.Attach(pWebView, this);
+    m_report = std::move(report);
+    g_signal_connect(pWebView, "print", G_CALLBACK(OnPagePrint), this);
+    g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
+}
+
+void CPagePrinting::Print() {
+    WebKitWebView* pWebView = m_webView.Get();
+    if (!pWebView || !webkit_web_view_get_uri(pWebView))
+        return;
+    if (m_pDialog) {
+        gtk_window_present(GTK_WINDOW(m_pDialog));
+        return;
+    }
+    OpenDialog(AfxAdopt(webkit_print_operation_new(pWebView)), false);
+}
+
+void CPagePrinting::CloseDialog() {
+    if (!m_pDialog)
+        return;
+    GtkWidget* dialog = m_pDialog;
+    m_pDialog = nullptr;
+    g_signal_handlers_disconnect_by_data(dialog, this);
+    gtk_widget_destroy(dialog);
+    if (m_operation)
+        g_signal_handlers_disconnect_by_data(m_operation.get(), this);
+    m_operation.reset();
+    m_limit.OnDialogClosed(false);
+}
+
+// window.print(): answered at once, so the page's script goes on while the
+// dialog is open; the page is printed as it is when the user says so.
+gboolean CPagePrinting::OnPagePrint(WebKitWebView*, WebKitPrintOperation* operation,
+                                    gpointer self) {
+    auto* pThis = static_cast<CPagePrinting*>(self);
+    if (!pThis->m_limit.AllowPagePrint()) {
+        if (pThis->m_limit.IsRefused() && pThis->m_report)
+            pThis->m_report("已阻止此网页反复打印");
+        return TRUE;
+    }
+    pThis->OpenDialog(
+        CGObjectPtr<WebKitPrintOperation>(WEBKIT_PRINT_OPERATION(g_object_ref(operation))), true);
+    return TRUE;
+}
+
+void CPagePrinting::OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self) {
+    if (loadEvent == WEBKIT_LOAD_COMMITTED)
+        static_cast<CPagePrinting*>(self)->m_limit.OnNewPage();
+}
+
+void CPagePrinting::OpenDialog(CGObjectPtr<WebKitPrintOperation> operation, bool bByPage) {
+    WebKitWebView* pWebView = m_webView.Get();
+    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(pWebView));
+    GtkWidget* dialog =
+        gtk_print_unix_dialog_new("打印", GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
+    GtkPrintUnixDialog* printDialog = GTK_PRINT_UNIX_DIALOG(dialog);
+    gtk_print_unix_dialog_set_manual_capabilities(
+        printDialog, static_cast<GtkPrintCapabilities>(
+                         GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_COPIES |
+                         GTK_PRINT_CAPABILITY_COLLATE | GTK_PRINT_CAPABILITY_REVERSE |
+                         GTK_PRINT_CAPABILITY_SCALE | GTK_PRINT_CAPABILITY_NUMBER_UP |
+                         GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT));
+    gtk_print_unix_dialog_set_embed_page_setup(printDialog, TRUE);
+    if (LastSettings())
+        gtk_print_unix_dialog_set_settings(printDialog, LastSettings().get());
+    if (LastPageSetup())
+        gtk_print_unix_dialog_set_page_setup(printDialog, LastPageSetup().get());
+    // A preview would need a program of the desktop's: not offered.
+    if (GtkWidget* preview =
+            gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_APPLY))
+        gtk_widget_hide(preview);
+    // Modal to nothing: the window's close box and menus keep working.
+    gtk_window_set_modal(GTK_WINDOW(dialog), FALSE);
+    m_pDialog = dialog;
+    m_operation = std::move(operation);
+    m_limit.OnDialogOpened(bByPage);
+    g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), this);
+    gtk_widget_show(dialog);
+    gtk_window_present(GTK_WINDOW(dialog));
+}
+
+void CPagePrinting::OnResponse(GtkDialog* dialog, int response, gpointer self) {
+    auto* pThis = static_cast<CPagePrinting*>(self);
+    GtkPrintUnixDialog* printDialog = GTK_PRINT_UNIX_DIALOG(dialog);
+    CGObjectPtr<WebKitPrintOperation> operation = std::move(pThis->m_operation);
+    GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(printDialog);
+    const bool bPrint = response == GTK_RESPONSE_OK && printer && operation;
+    if (bPrint) {
+        auto settings = AfxAdopt(gtk_print_unix_dialog_get_settings(printDialog));
+        gtk_print_settings_set_printer(settings.get(), gtk_printer_get_name(printer));
+        GtkPageSetup* pageSetup = gtk_print_unix_dialog_get_page_setup(printDialog);
+        webkit_print_operation_set_print_settings(operation.get(), settings.get());
+        webkit_print_operation_set_page_setup(operation.get(), pageSetup);
+        LastSettings() = std::move(settings);
+        LastPageSetup().reset(GTK_PAGE_SETUP(g_object_ref(pageSetup)));
+        if (pThis->m_printing)
+            g_signal_handlers_disconnect_by_data(pThis->m_printing.get(), self);
+        g_signal_connect(operation.get(), "failed", G_CALLBACK(OnFailed), self);
+        webkit_print_operation_print(operation.get());
+        pThis->m_printing = std::move(operation);
+    }
+    pThis->m_pDialog = nullptr;
+    pThis->m_limit.OnDialogClosed(!bPrint);
+    gtk_widget_destroy(GTK_WIDGET(dialog));
+}
+
+void CPagePrinting::OnFailed(WebKitPrintOperation*, GError* error, gpointer self) {
+    auto* pThis = static_cast<CPagePrinting*>(self);
+    if (pThis->m_report)
+        pThis->m_report(std::string("打印失败：") +
+                        (error && error->message ? error->message : ""));
+}
+
+} // namespace browser

@@ -1,0 +1,138 @@
+#include "browser/rules/address.h"
+
+#include <algorithm>
+
+namespace browser {
+
+namespace {
+
+bool IsAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The scheme an address begins with (without its colon), or "" for none.
+// Typed by a person, "host:port" is a host, not a scheme.
+std::string_view SchemeOf(std::string_view address, bool bTyped = false) {
+    if (address.empty() || !IsAlpha(address[0]))
+        return {};
+    size_t n = 1;
+    while (n < address.size() && (IsAlpha(address[n]) || IsDigit(address[n]) || address[n] == '+' ||
+                                  address[n] == '-' || address[n] == '.'))
+        ++n;
+    if (n == address.size() || address[n] != ':')
+        return {};
+    if (!bTyped)
+        return address.substr(0, n);
+    // Only digits up to the end of the authority make a port.
+    std::string_view rest = address.substr(n + 1);
+    const size_t end = rest.find_first_of("/?#");
+    std::string_view port = rest.substr(0, end);
+    if (!port.empty() && std::all_of(port.begin(), port.end(), IsDigit))
+        return {};
+    return address.substr(0, n);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Whether the page named after "about:" is the empty page, with or without
+// a fragment or query; no other page of the engine's.
+bool IsAboutBlank(std::string_view address, std::string_view scheme) {
+    const std::string_view page = address.substr(scheme.size() + 1);
+    const std::string_view name = page.substr(0, page.find_first_of("?#"));
+    return EqualsNoCase(name, "blank");
+}
+
+// The address as a URL parser sees it: C0 controls and spaces around it
+// removed, tabs and line breaks inside it dropped.
+std::string AsParsed(std::string_view address) {
+    auto isC0OrSpace = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!address.empty() && isC0OrSpace(address.front()))
+        address.remove_prefix(1);
+    while (!address.empty() && isC0OrSpace(address.back()))
+        address.remove_suffix(1);
+    std::string parsed;
+    for (char c : address) {
+        if (c != '\t' && c != '\n' && c != '\r')
+            parsed += c;
+    }
+    return parsed;
+}
+
+} // namespace
+
+bool IsNavigableHomeAddress(std::string_view address) {
+    auto allowed = [](std::string_view parsed, std::string_view scheme) {
+        return scheme.empty() || EqualsNoCase(scheme, "http") || EqualsNoCase(scheme, "https") ||
+               (EqualsNoCase(scheme, "about") && IsAboutBlank(parsed, scheme));
+    };
+    // What the user meant: read as typed, where "host:port" is a host.
+    const std::string meant = AsParsed(address);
+    if (!allowed(meant, SchemeOf(meant, true)))
+        return false;
+    // What the engine is given: the completed address, read as a URL.
+    const std::string loaded = AsParsed(CompleteAddress(address));
+    return allowed(loaded, SchemeOf(loaded));
+}
+
+bool AddressHasScheme(std::string_view address) {
+    return !SchemeOf(address, true).empty();
+}
+
+std::string CompleteAddress(std::string_view address) {
+    const std::string_view trimmed = Trim(address);
+    if (trimmed.empty() || AddressHasScheme(trimmed))
+        return std::string(address);
+    // "//host/path" already has the slashes of an authority.
+    if (trimmed.substr(0, 2) == "//")
+        return "http:" + std::string(trimmed);
+    return "http://" + std::string(trimmed);
+}
+
+CWindowRequestTarget ClassifyWindowRequest(std::string_view address) {
+    // window.open() without an address opens an empty page.
+    if (address.empty())
+        return CWindowRequestTarget::Popup;
+    const std::string_view scheme = SchemeOf(address);
+    if (EqualsNoCase(scheme, "http") || EqualsNoCase(scheme, "https"))
+        return CWindowRequestTarget::Popup;
+    if (EqualsNoCase(scheme, "about"))
+        return IsAboutBlank(address, scheme) ? CWindowRequestTarget::Popup
+                                             : CWindowRequestTarget::Refused;
+    if (EqualsNoCase(scheme, "mailto"))
+        return CWindowRequestTarget::MailHandler;
+    return CWindowRequestTarget::Refused;
+}
+
+CNavigationTarget ClassifyNavigation(std::string_view address) {
+    const std::string_view scheme = SchemeOf(address);
+    if (EqualsNoCase(scheme, "mailto"))
+        return CNavigationTarget::MailHandler;
+    for (std::string_view known : {"http", "https", "file", "data", "blob", "about"}) {
+        if (EqualsNoCase(scheme, known))
+            return CNavigationTarget::Engine;
+    }
+    // Without a scheme there is nothing to hand to another program; the
+    // engine says it cannot load it.
+    return scheme.empty() ? CNavigationTarget::Engine : CNavigationTarget::Refused;
+}
+
+} // namespace browser

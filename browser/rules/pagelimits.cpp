@@ -1,0 +1,35 @@
+#include "browser/rules/pagelimits.h"
+
+namespace browser {
+
+void CPageDialogLimit::OnNewPage() {
+    m_nAsked = 0;
+    m_bSilenced = false;
+}
+
+CPageDialogLimit::Decision CPageDialogLimit::OnDialog() {
+    if (m_bSilenced)
+        return Decision::Refuse;
+    return ++m_nAsked == 1 ? Decision::Show : Decision::ShowWithOptOut;
+}
+
+void CPagePrintLimit::OnNewPage() {
+    // A dialog still open belongs to the window, not to the page: it stays
+    // counted until it closes.
+    m_bOpenedByPage = false;
+    m_bRefused = false;
+}
+
+void CPagePrintLimit::OnDialogOpened(bool bByPage) {
+    m_bOpen = true;
+    m_bOpenedByPage = bByPage;
+}
+
+void CPagePrintLimit::OnDialogClosed(bool bCancelled) {
+    if (bCancelled && m_bOpenedByPage)
+        m_bRefused = true;
+    m_bOpen = false;
+    m_bOpenedByPage = false;
+}
+
+} // namespace browser

@@ -1,0 +1,64 @@
+#include "browser/rules/pagesecurity.h"
+
+#include <glib.h>
+
+namespace browser {
+
+namespace {
+
+bool HasScheme(std::string_view uri, std::string_view scheme) {
+    if (uri.size() <= scheme.size() || uri[scheme.size()] != ':')
+        return false;
+    return g_ascii_strncasecmp(uri.data(), scheme.data(), scheme.size()) == 0;
+}
+
+} // namespace
+
+CPageSecurity ClassifyPageSecurity(std::string_view uri, bool bHasTlsInfo,
+                                   bool bCertificateErrors) {
+    if (!HasScheme(uri, "https"))
+        return CPageSecurity::Insecure;
+    if (bCertificateErrors)
+        return CPageSecurity::CertificateError;
+    // An https address the engine gave no certificate for (a page of ours
+    // in place of one that failed) is not known to be secure.
+    return bHasTlsInfo ? CPageSecurity::Secure : CPageSecurity::Insecure;
+}
+
+const char* PageSecurityText(CPageSecurity security) {
+    switch (security) {
+    case CPageSecurity::Secure:
+        return "安全连接";
+    case CPageSecurity::CertificateError:
+        return "证书错误";
+    case CPageSecurity::Insecure:
+        break;
+    }
+    return "不安全";
+}
+
+CAddressParts SplitAddress(std::string_view uri) {
+    CAddressParts parts;
+    const size_t nSchemeEnd = uri.find("://");
+    const size_t nFirstSpecial = uri.find_first_of("/?#");
+    // Only "scheme://" before any path, query or fragment starts an
+    // authority; "about:blank" and "mailto:a@b" have none.
+    if (nSchemeEnd == std::string_view::npos || nSchemeEnd == 0 || nFirstSpecial < nSchemeEnd) {
+        parts.strPrefix = uri;
+        return parts;
+    }
+    parts.strPrefix = uri.substr(0, nSchemeEnd + 3);
+    std::string_view rest = uri.substr(nSchemeEnd + 3);
+    const size_t nAuthorityEnd = rest.find_first_of("/?#");
+    std::string_view authority = rest.substr(0, nAuthorityEnd);
+    // The host is what follows the last "@": everything before it is the
+    // user's name and password, which a page can set to look like a host.
+    if (const size_t nAt = authority.rfind('@'); nAt != std::string_view::npos)
+        authority = authority.substr(nAt + 1);
+    parts.strHost = authority;
+    if (nAuthorityEnd != std::string_view::npos)
+        parts.strRest = rest.substr(nAuthorityEnd);
+    return parts;
+}
+
+} // namespace browser

@@ -1,0 +1,21 @@
+// The web engine's shared settings: sandboxed web processes, strict
+// certificate checking, and site data (cookies, storage, caches) kept in
+// Trelvane's own directories; set up once before the first page.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+namespace browser {
+
+// The context every view uses. Web processes run in the engine's sandbox
+// when this machine can run it.
+WebKitWebContext* GetWebContext();
+
+// Empty when web processes are sandboxed; otherwise why they cannot be.
+const char* SandboxUnavailableReason();
+
+// When web processes cannot be sandboxed, tells the user so in a message
+// box once the main loop is idle; every new view calls this.
+void WarnIfSandboxUnavailable();
+
+} // namespace browser

@@ -1,0 +1,124 @@
+#include "browser/zoom.h"
+
+#include "browser/rules/zoomladder.h"
+#include "framework/core/winapp.h"
+#include "framework/ui/windowkeys.h"
+
+#include <cmath>
+#include <gdk/gdkkeysyms.h>
+
+namespace browser {
+
+namespace {
+
+constexpr const char* kSection = "Settings";
+constexpr const char* kEntry = "ZoomLevel";
+constexpr const char* kWheelKey = "trelvane-zoom-wheel"; // smooth scrolling not yet stepped
+
+int& Level() {
+    static int s_nLevel = [] {
+        CWinApp* pApp = AfxGetApp();
+        return ValidZoom(pApp ? pApp->GetProfile().GetInt(kSection, kEntry, kZoomDefault)
+                              : kZoomDefault);
+    }();
+    return s_nLevel;
+}
+
+void ShowLevel(WebKitWebView* pWebView, int nPercent) {
+    if (std::lround(webkit_web_view_get_zoom_level(pWebView) * 100) != nPercent)
+        webkit_web_view_set_zoom_level(pWebView, nPercent / 100.0);
+}
+
+// The view shows the level, and it is kept for the next start and new views.
+void SetLevel(WebKitWebView* pWebView, int nPercent) {
+    ShowLevel(pWebView, nPercent);
+    if (Level() == nPercent)
+        return;
+    Level() = nPercent;
+    if (CWinApp* pApp = AfxGetApp()) {
+        pApp->GetProfile().WriteInt(kSection, kEntry, nPercent);
+        pApp->SaveStdProfileSettings();
+    }
+}
+
+bool OnKey(WebKitWebView* pWebView, GdkEventKey* event) {
+    const GdkModifierType mods = AfxKeyModifiers(event);
+    if ((mods & ~GDK_SHIFT_MASK) != GDK_CONTROL_MASK)
+        return false;
+    switch (event->keyval) {
+    case GDK_KEY_plus:
+    case GDK_KEY_equal:
+    case GDK_KEY_KP_Add:
+        SetLevel(pWebView, ZoomIn(Level()));
+        return true;
+    case GDK_KEY_minus:
+    case GDK_KEY_underscore:
+    case GDK_KEY_KP_Subtract:
+        SetLevel(pWebView, ZoomOut(Level()));
+        return true;
+    case GDK_KEY_0:
+    case GDK_KEY_KP_0:
+    case GDK_KEY_KP_Insert: // keypad 0 with Num Lock off
+        SetLevel(pWebView, kZoomDefault);
+        return true;
+    default:
+        return false;
+    }
+}
+
+gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, gpointer) {
+    if ((event->state & gtk_accelerator_get_default_mod_mask()) != GDK_CONTROL_MASK)
+        return FALSE;
+    auto* pWebView = WEBKIT_WEB_VIEW(widget);
+    int nSteps = 0; // up: in
+    switch (event->direction) {
+    case GDK_SCROLL_UP:
+        nSteps = 1;
+        break;
+    case GDK_SCROLL_DOWN:
+        nSteps = -1;
+        break;
+    case GDK_SCROLL_SMOOTH: {
+        // A touchpad sends small deltas: a step for each whole notch.
+        auto* pPending = static_cast<double*>(g_object_get_data(G_OBJECT(widget), kWheelKey));
+        if (!pPending) {
+            pPending = new double(0);
+            g_object_set_data_full(G_OBJECT(widget), kWheelKey, pPending,
+                                   [](gpointer p) { delete static_cast<double*>(p); });
+        }
+        *pPending -= event->delta_y;
+        nSteps = static_cast<int>(std::trunc(*pPending));
+        *pPending -= nSteps;
+        break;
+    }
+    default:
+        return TRUE;
+    }
+    int nLevel = Level();
+    for (; nSteps > 0; --nSteps)
+        nLevel = ZoomIn(nLevel);
+    for (; nSteps < 0; ++nSteps)
+        nLevel = ZoomOut(nLevel);
+    SetLevel(pWebView, nLevel);
+    return TRUE; // the page does not scroll meanwhile
+}
+
+} // namespace
+
+int GetZoomLevel() {
+    return Level();
+}
+
+void ApplyZoomLevel(WebKitWebView* pWebView) {
+    webkit_settings_set_zoom_text_only(webkit_web_view_get_settings(pWebView), FALSE);
+    ShowLevel(pWebView, Level());
+}
+
+void EnableZoomKeys(WebKitWebView* pWebView) {
+    AfxWatchWindowKeys(GTK_WIDGET(pWebView),
+                       [pWebView](GdkEventKey* event) { return OnKey(pWebView, event); });
+    gtk_widget_add_events(GTK_WIDGET(pWebView), GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
+    g_signal_connect(pWebView, "scroll-event", G_CALLBACK(OnScroll), nullptr);
+}
+
+} // namespace browser
