@@ -65,7 +65,16 @@ endblock()
 #                    (GIO modules, loaded by the web engine's network layer)
 #   ca-certificates  the authorities it trusts https sites by: without them no
 #                    certificate is trusted and every https page is refused
-# and recommends a font for the Chinese texts (any one of these will do).
+# and recommends what shops' pages need to look and play as they should:
+#   fonts-noto-cjk (or another Chinese font)  the Chinese texts
+#   fonts-noto-color-emoji      emoji in colour (🛒🎁❤️), not empty boxes
+#   gstreamer1.0-libav          H.264 and AAC, the codecs of MP4 product videos
+#   gstreamer1.0-plugins-bad    the parsers Media Source Extensions players use
+#                               for fragmented MP4 and WebM streams
+# Recommended, not required: apt installs them by default, and without them
+# pages still load and show their own fallback in place of a video; an
+# administrator can leave the decoders out on purpose (each is code that reads
+# what hostile pages send).
 set(CPACK_PACKAGE_NAME trelvane)
 set(CPACK_PACKAGE_VENDOR "Trelvane")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -86,5 +95,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TRELVANE_WEBSITE}/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "glib-networking, ca-certificates")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei")
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei"
+    fonts-noto-color-emoji
+    gstreamer1.0-libav
+    gstreamer1.0-plugins-bad)
 include(CPack)

@@ -37,6 +37,9 @@ fields=(
     "Depends|(^|, )glib-networking(,|$)"
     "Depends|(^|, )ca-certificates(,|$)"
     "Recommends|(^|, )fonts-noto-cjk( |,|$)"
+    "Recommends|(^|, )fonts-noto-color-emoji(,|$)"
+    "Recommends|(^|, )gstreamer1\.0-libav(,|$)"
+    "Recommends|(^|, )gstreamer1\.0-plugins-bad(,|$)"
 )
 for entry in "${fields[@]}"; do
     name=${entry%%|*}
