@@ -19,7 +19,8 @@ constexpr const char* kViewKey = "trelvane-download-limit";
 // any page, bounded for a hostile one.
 constexpr size_t kMaxNavigations = 64;
 
-enum : int { RESPONSE_ALLOW = 1, RESPONSE_REFUSE = 2 };
+constexpr int kResponseAllow = 1;
+constexpr int kResponseRefuse = 2;
 
 // One page load: its rule, the downloads waiting for the answer, and the
 // question while it is up.
@@ -47,9 +48,9 @@ struct CPageLoad : std::enable_shared_from_this<CPageLoad> {
         pQuestion = AfxNewNonModalBox(CBoxIcon::question, kMultipleDownloadsQuestion);
         // Null once the box goes, however it goes (with the main window too).
         g_object_add_weak_pointer(G_OBJECT(pQuestion), reinterpret_cast<gpointer*>(&pQuestion));
-        gtk_dialog_add_buttons(GTK_DIALOG(pQuestion), "允许", RESPONSE_ALLOW, "拒绝",
-                               RESPONSE_REFUSE, nullptr);
-        gtk_dialog_set_default_response(GTK_DIALOG(pQuestion), RESPONSE_REFUSE);
+        gtk_dialog_add_buttons(GTK_DIALOG(pQuestion), "允许", kResponseAllow, "拒绝",
+                               kResponseRefuse, nullptr);
+        gtk_dialog_set_default_response(GTK_DIALOG(pQuestion), kResponseRefuse);
         // The box keeps its page load until it is answered.
         g_signal_connect_data(
             pQuestion, "response", G_CALLBACK(OnResponse),
@@ -65,7 +66,7 @@ struct CPageLoad : std::enable_shared_from_this<CPageLoad> {
         if (!load)
             return;
         // Closing the box is no permission.
-        const bool bAllow = response == RESPONSE_ALLOW;
+        const bool bAllow = response == kResponseAllow;
         load->allowance.Answer(bAllow);
         load->Release(bAllow);
     }

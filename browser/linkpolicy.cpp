@@ -47,7 +47,7 @@ void SendToMailHandler(WebKitWebView* pWebView, WebKitNavigationAction* pAction,
         report("邮件地址过长，已阻止打开");
         return;
     }
-    if (!SpendGesture(pWebView, pAction, CGestureUse::ExternalProgram)) {
+    if (!SpendGesture(pWebView, pAction, CGestureUse::externalProgram)) {
         Refuse(uri, report);
         return;
     }
@@ -72,8 +72,8 @@ GtkWidget* HandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* p
                                const CStatusReport& report) {
     const char* uri = RequestUri(pAction);
     switch (ClassifyWindowRequest(uri)) {
-    case CWindowRequestTarget::Popup:
-        if (!SpendGesture(pOpener, pAction, CGestureUse::Window)) {
+    case CWindowRequestTarget::popup:
+        if (!SpendGesture(pOpener, pAction, CGestureUse::window)) {
             g_debug("blocked a pop-up window for %s", uri);
             report(kPopupBlocked);
             return nullptr;
@@ -81,10 +81,10 @@ GtkWidget* HandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* p
         return GTK_WIDGET(
             CPopupWindow::Open(pOpener, webkit_navigation_action_get_navigation_type(pAction) ==
                                             WEBKIT_NAVIGATION_TYPE_OTHER));
-    case CWindowRequestTarget::MailHandler:
+    case CWindowRequestTarget::mailHandler:
         SendToMailHandler(pOpener, pAction, uri, report);
         return nullptr;
-    case CWindowRequestTarget::Refused:
+    case CWindowRequestTarget::refused:
         Refuse(uri, report);
         return nullptr;
     }
@@ -100,13 +100,13 @@ gboolean HandleNavigationPolicy(WebKitWebView* pWebView, WebKitPolicyDecision* p
         WEBKIT_NAVIGATION_POLICY_DECISION(pDecision));
     const char* uri = RequestUri(pAction);
     switch (ClassifyNavigation(uri)) {
-    case CNavigationTarget::Engine:
+    case CNavigationTarget::engine:
         return FALSE;
-    case CNavigationTarget::MailHandler:
+    case CNavigationTarget::mailHandler:
         webkit_policy_decision_ignore(pDecision);
         SendToMailHandler(pWebView, pAction, uri, report);
         return TRUE;
-    case CNavigationTarget::Refused:
+    case CNavigationTarget::refused:
         webkit_policy_decision_ignore(pDecision);
         Refuse(uri, report);
         return TRUE;

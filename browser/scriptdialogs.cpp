@@ -92,7 +92,7 @@ gboolean CScriptDialogs::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dial
     auto* pThis = static_cast<CScriptDialogs*>(self);
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
     switch (pThis->m_limit.OnDialog()) {
-    case CPageDialogLimit::Decision::Refuse:
+    case CPageDialogLimit::Decision::refuse:
         // Answered as cancelled when the handler returns: an alert returns,
         // confirm gives false and prompt null; the page may be left.
         if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
@@ -100,10 +100,10 @@ gboolean CScriptDialogs::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dial
         else if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM)
             webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
         return TRUE;
-    case CPageDialogLimit::Decision::Show:
+    case CPageDialogLimit::Decision::show:
         pThis->Show(dialog, false);
         return TRUE;
-    case CPageDialogLimit::Decision::ShowWithOptOut:
+    case CPageDialogLimit::Decision::showWithOptOut:
     default:
         pThis->Show(dialog, true);
         return TRUE;

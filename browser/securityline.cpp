@@ -20,11 +20,11 @@ GtkWidget* AddressLabel(GtkWidget* box, bool bEllipsize) {
 
 const char* IconName(CPageSecurity security) {
     switch (security) {
-    case CPageSecurity::Secure:
+    case CPageSecurity::secure:
         return "channel-secure-symbolic";
-    case CPageSecurity::CertificateError:
+    case CPageSecurity::certificateError:
         return "dialog-warning-symbolic";
-    case CPageSecurity::Insecure:
+    case CPageSecurity::insecure:
         break;
     }
     return "channel-insecure-symbolic";
@@ -74,7 +74,7 @@ CSecurityLine::CSecurityLine() {
     m_pRest = AddressLabel(box, true);
     gtk_widget_show_all(box);
     // Nothing is committed yet: an empty page of no site.
-    Show("about:blank", CPageSecurity::Insecure);
+    Show("about:blank", CPageSecurity::insecure);
 }
 
 CSecurityLine::~CSecurityLine() = default;
@@ -112,8 +112,8 @@ void CSecurityLine::Show(const char* uri, CPageSecurity security) {
         atk_object_set_name(accessible, text);
     gtk_widget_set_tooltip_text(m_pIcon, text);
     // The lock says it alone; the other states are spelled out too.
-    gtk_label_set_text(GTK_LABEL(m_pState), security == CPageSecurity::Secure ? "" : text);
-    gtk_widget_set_visible(m_pState, security != CPageSecurity::Secure);
+    gtk_label_set_text(GTK_LABEL(m_pState), security == CPageSecurity::secure ? "" : text);
+    gtk_widget_set_visible(m_pState, security != CPageSecurity::secure);
 
     const CAddressParts parts = SplitAddress(uri);
     gtk_label_set_text(GTK_LABEL(m_pPrefix), parts.strPrefix.c_str());

@@ -56,21 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string lower = Lower(address);
 
     switch (browser::ClassifyWindowRequest(address)) {
-    case browser::CWindowRequestTarget::Popup:
+    case browser::CWindowRequestTarget::popup:
         FUZZ_CHECK(address.empty() || StartsWithAny(lower, {"http:", "https:", "about:blank"}));
         break;
-    case browser::CWindowRequestTarget::MailHandler:
+    case browser::CWindowRequestTarget::mailHandler:
         FUZZ_CHECK(lower.starts_with("mailto:"));
         break;
-    case browser::CWindowRequestTarget::Refused:
+    case browser::CWindowRequestTarget::refused:
         FUZZ_CHECK(!address.empty());
         break;
     }
 
     const browser::CNavigationTarget navigation = browser::ClassifyNavigation(address);
-    FUZZ_CHECK(navigation != browser::CNavigationTarget::Engine ||
+    FUZZ_CHECK(navigation != browser::CNavigationTarget::engine ||
                !lower.starts_with("javascript:"));
-    FUZZ_CHECK((navigation == browser::CNavigationTarget::MailHandler) ==
+    FUZZ_CHECK((navigation == browser::CNavigationTarget::mailHandler) ==
                lower.starts_with("mailto:"));
 
     const std::string completed = browser::CompleteAddress(address);

@@ -94,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int argc = static_cast<int>(args.size());
 
     const CInfoRequest request = AfxGetInfoRequest(argc, argv.data());
-    const CInfoRequest expected = argc != 2                ? CInfoRequest::None
-                                  : args[1] == "--help"    ? CInfoRequest::Help
-                                  : args[1] == "--version" ? CInfoRequest::Version
-                                                           : CInfoRequest::None;
+    const CInfoRequest expected = argc != 2                ? CInfoRequest::none
+                                  : args[1] == "--help"    ? CInfoRequest::help
+                                  : args[1] == "--version" ? CInfoRequest::version
+                                                           : CInfoRequest::none;
     FUZZ_CHECK(request == expected);
 
     // A path in quotes stands for the path itself; quotes around nothing,
@@ -109,13 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                       : std::string_view(args[1]))
                  : std::string_view();
     if (!path.empty()) {
-        FUZZ_CHECK(info.m_nShellCommand == CCommandLineInfo::FileOpen);
+        FUZZ_CHECK(info.m_nShellCommand == CCommandLineInfo::fileOpen);
         FUZZ_CHECK(info.m_strFileName == AfxResolveDocumentPath(args[1]));
         CheckDocumentPath(args[1], info.m_strFileName);
         if (args[1] == "link.htm" || args[1] == "\"link.htm\"")
             FUZZ_CHECK(info.m_strFileName == (g_dir / "page.htm").string());
     } else {
-        FUZZ_CHECK(info.m_nShellCommand == CCommandLineInfo::FileNew);
+        FUZZ_CHECK(info.m_nShellCommand == CCommandLineInfo::fileNew);
         FUZZ_CHECK(info.m_strFileName.empty());
     }
 

@@ -110,29 +110,29 @@ std::string CompleteAddress(std::string_view address) {
 CWindowRequestTarget ClassifyWindowRequest(std::string_view address) {
     // window.open() without an address opens an empty page.
     if (address.empty())
-        return CWindowRequestTarget::Popup;
+        return CWindowRequestTarget::popup;
     const std::string_view scheme = SchemeOf(address);
     if (EqualsNoCase(scheme, "http") || EqualsNoCase(scheme, "https"))
-        return CWindowRequestTarget::Popup;
+        return CWindowRequestTarget::popup;
     if (EqualsNoCase(scheme, "about"))
-        return IsAboutBlank(address, scheme) ? CWindowRequestTarget::Popup
-                                             : CWindowRequestTarget::Refused;
+        return IsAboutBlank(address, scheme) ? CWindowRequestTarget::popup
+                                             : CWindowRequestTarget::refused;
     if (EqualsNoCase(scheme, "mailto"))
-        return CWindowRequestTarget::MailHandler;
-    return CWindowRequestTarget::Refused;
+        return CWindowRequestTarget::mailHandler;
+    return CWindowRequestTarget::refused;
 }
 
 CNavigationTarget ClassifyNavigation(std::string_view address) {
     const std::string_view scheme = SchemeOf(address);
     if (EqualsNoCase(scheme, "mailto"))
-        return CNavigationTarget::MailHandler;
+        return CNavigationTarget::mailHandler;
     for (std::string_view known : {"http", "https", "file", "data", "blob", "about"}) {
         if (EqualsNoCase(scheme, known))
-            return CNavigationTarget::Engine;
+            return CNavigationTarget::engine;
     }
     // Without a scheme there is nothing to hand to another program; the
     // engine says it cannot load it.
-    return scheme.empty() ? CNavigationTarget::Engine : CNavigationTarget::Refused;
+    return scheme.empty() ? CNavigationTarget::engine : CNavigationTarget::refused;
 }
 
 } // namespace browser

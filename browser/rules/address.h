@@ -28,9 +28,9 @@ bool IsNavigableHomeAddress(std::string_view address);
 
 // What a page's request for a new window may lead to.
 enum class CWindowRequestTarget {
-    Popup,       // a window of the browser's own (http, https, about:blank)
-    MailHandler, // the desktop's mail program (mailto)
-    Refused,     // anything else: nothing opens and nothing is started
+    popup,       // a window of the browser's own (http, https, about:blank)
+    mailHandler, // the desktop's mail program (mailto)
+    refused,     // anything else: nothing opens and nothing is started
 };
 CWindowRequestTarget ClassifyWindowRequest(std::string_view address);
 
@@ -38,9 +38,9 @@ CWindowRequestTarget ClassifyWindowRequest(std::string_view address);
 // knows (http, https, file, data, blob, about); mailto goes to the mail
 // program; any other is refused.
 enum class CNavigationTarget {
-    Engine,
-    MailHandler,
-    Refused,
+    engine,
+    mailHandler,
+    refused,
 };
 CNavigationTarget ClassifyNavigation(std::string_view address);
 

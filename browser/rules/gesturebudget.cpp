@@ -16,7 +16,7 @@ bool CGestureBudget::HasGesture(int64_t nNowUs) const {
 bool CGestureBudget::Spend(CGestureUse use, int64_t nNowUs) {
     if (!HasGesture(nNowUs))
         return false;
-    bool& bSpent = use == CGestureUse::Window ? m_bWindowSpent : m_bProgramSpent;
+    bool& bSpent = use == CGestureUse::window ? m_bWindowSpent : m_bProgramSpent;
     if (bSpent)
         return false;
     bSpent = true;

@@ -10,8 +10,8 @@ namespace browser {
 
 // What a page may spend a gesture on.
 enum class CGestureUse {
-    Window,          // a new window
-    ExternalProgram, // another program (the mail program)
+    window,          // a new window
+    externalProgram, // another program (the mail program)
 };
 
 class CGestureBudget {

@@ -9,8 +9,8 @@ void CPageDialogLimit::OnNewPage() {
 
 CPageDialogLimit::Decision CPageDialogLimit::OnDialog() {
     if (m_bSilenced)
-        return Decision::Refuse;
-    return ++m_nAsked == 1 ? Decision::Show : Decision::ShowWithOptOut;
+        return Decision::refuse;
+    return ++m_nAsked == 1 ? Decision::show : Decision::showWithOptOut;
 }
 
 void CPagePrintLimit::OnNewPage() {

@@ -10,9 +10,9 @@ namespace browser {
 class CPageDialogLimit {
 public:
     enum class Decision {
-        Show,           // the first dialog of the page
-        ShowWithOptOut, // a later one: offers to refuse the page's further dialogs
-        Refuse,         // answered at once as cancelled, nothing shown
+        show,           // the first dialog of the page
+        showWithOptOut, // a later one: offers to refuse the page's further dialogs
+        refuse,         // answered at once as cancelled, nothing shown
     };
 
     // A new page has been committed to the view.

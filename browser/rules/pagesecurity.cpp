@@ -17,21 +17,21 @@ bool HasScheme(std::string_view uri, std::string_view scheme) {
 CPageSecurity ClassifyPageSecurity(std::string_view uri, bool bHasTlsInfo,
                                    bool bCertificateErrors) {
     if (!HasScheme(uri, "https"))
-        return CPageSecurity::Insecure;
+        return CPageSecurity::insecure;
     if (bCertificateErrors)
-        return CPageSecurity::CertificateError;
+        return CPageSecurity::certificateError;
     // An https address the engine gave no certificate for (a page of ours
     // in place of one that failed) is not known to be secure.
-    return bHasTlsInfo ? CPageSecurity::Secure : CPageSecurity::Insecure;
+    return bHasTlsInfo ? CPageSecurity::secure : CPageSecurity::insecure;
 }
 
 const char* PageSecurityText(CPageSecurity security) {
     switch (security) {
-    case CPageSecurity::Secure:
+    case CPageSecurity::secure:
         return "安全连接";
-    case CPageSecurity::CertificateError:
+    case CPageSecurity::certificateError:
         return "证书错误";
-    case CPageSecurity::Insecure:
+    case CPageSecurity::insecure:
         break;
     }
     return "不安全";

@@ -8,9 +8,9 @@
 namespace browser {
 
 enum class CPageSecurity {
-    Secure,           // https with a certificate the engine trusts
-    Insecure,         // anything else the page came over (http, about:blank, a page of ours)
-    CertificateError, // https with a certificate that is not trusted
+    secure,           // https with a certificate the engine trusts
+    insecure,         // anything else the page came over (http, about:blank, a page of ours)
+    certificateError, // https with a certificate that is not trusted
 };
 
 // The state of a page that has committed to URI. bHasTlsInfo: the engine

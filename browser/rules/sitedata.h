@@ -13,12 +13,12 @@ namespace browser {
 class CSiteDataStore {
 public:
     enum class Problem {
-        None,
-        NoDirectory,     // a directory cannot be made, tightened or written
-        InUse,           // another running instance holds the lock
-        StoreUnreadable, // the cookie store cannot be opened for reading and writing
-        StoreCorrupt,    // the cookie store is damaged and could not be set aside
-        StoreIsLink,     // the cookie store is a symbolic link
+        none,
+        noDirectory,     // a directory cannot be made, tightened or written
+        inUse,           // another running instance holds the lock
+        storeUnreadable, // the cookie store cannot be opened for reading and writing
+        storeCorrupt,    // the cookie store is damaged and could not be set aside
+        storeIsLink,     // the cookie store is a symbolic link
     };
 
     // Makes both directories (mode 0700, tightened when looser), takes the
@@ -30,7 +30,7 @@ public:
     CSiteDataStore(std::string dataDir, std::string cacheDir);
 
     Problem GetProblem() const { return m_problem; }
-    bool IsUsable() const { return m_problem == Problem::None; }
+    bool IsUsable() const { return m_problem == Problem::none; }
     const std::string& GetDataDir() const { return m_strDataDir; }
     const std::string& GetCacheDir() const { return m_strCacheDir; }
     std::string GetCookieStorePath() const;
@@ -52,7 +52,7 @@ private:
     std::string m_strDataDir;
     std::string m_strCacheDir;
     CUniqueFd m_lock;
-    Problem m_problem = Problem::None;
+    Problem m_problem = Problem::none;
     std::string m_strProblemPath;
     std::string m_strSetAsidePath;
 };

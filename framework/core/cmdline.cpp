@@ -22,21 +22,21 @@ void CCommandLineInfo::ParseCommandLine(int argc, const char* const* argv) {
     const std::string_view arg = argc > 1 ? argv[1] : "";
     const bool bQuoted = arg.size() >= 2 && arg.front() == '"' && arg.back() == '"';
     if (arg.size() > (bQuoted ? 2u : 0u)) {
-        m_nShellCommand = FileOpen;
+        m_nShellCommand = fileOpen;
         m_strFileName = AfxResolveDocumentPath(arg);
     } else {
-        m_nShellCommand = FileNew;
+        m_nShellCommand = fileNew;
         m_strFileName.clear();
     }
 }
 
 CInfoRequest AfxGetInfoRequest(int argc, const char* const* argv) {
     if (argc != 2)
-        return CInfoRequest::None;
+        return CInfoRequest::none;
     const std::string_view arg = argv[1];
     if (arg == "--help")
-        return CInfoRequest::Help;
+        return CInfoRequest::help;
     if (arg == "--version")
-        return CInfoRequest::Version;
-    return CInfoRequest::None;
+        return CInfoRequest::version;
+    return CInfoRequest::none;
 }

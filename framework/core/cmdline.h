@@ -5,10 +5,10 @@
 
 class CCommandLineInfo {
 public:
-    enum ShellCommand { FileNew, FileOpen, FileNothing };
+    enum ShellCommand { fileNew, fileOpen, fileNothing };
 
-    ShellCommand m_nShellCommand = FileNew;
-    std::string m_strFileName; // absolute, with links resolved, for FileOpen
+    ShellCommand m_nShellCommand = fileNew;
+    std::string m_strFileName; // absolute, with links resolved, for fileOpen
 
     // Takes the first argument as the document's path; later arguments
     // have no meaning and are ignored.
@@ -17,7 +17,7 @@ public:
 
 // "--help" or "--version" as the only argument asks for information
 // instead of starting the program; any other argument is a document path.
-enum class CInfoRequest { None, Help, Version };
+enum class CInfoRequest { none, help, version };
 CInfoRequest AfxGetInfoRequest(int argc, const char* const* argv);
 
 // A path as the user gave it: surrounding double quotes removed, made

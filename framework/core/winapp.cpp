@@ -84,12 +84,12 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
 
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
     switch (rCmdInfo.m_nShellCommand) {
-    case CCommandLineInfo::FileNew:
+    case CCommandLineInfo::fileNew:
         OnFileNew();
         return m_pMainWnd != nullptr;
-    case CCommandLineInfo::FileOpen:
+    case CCommandLineInfo::fileOpen:
         return OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) != nullptr;
-    case CCommandLineInfo::FileNothing:
+    case CCommandLineInfo::fileNothing:
         break;
     }
     return TRUE;
@@ -155,7 +155,7 @@ std::string CWinApp::GetInfoText(CInfoRequest request) const {
     auto field = [&](std::string_view key) {
         return pVersion ? std::string(pVersion->GetString(key)) : std::string();
     };
-    if (request == CInfoRequest::Version) {
+    if (request == CInfoRequest::version) {
         std::string text = m_pszAppName + " " + version + "\n" + field("FileDescription") + "\n";
         if (const std::string notice = field("LegalCopyright"); !notice.empty())
             text += notice + "\n";

@@ -67,7 +67,7 @@ int AfxWinMain(int argc, char** argv) {
         pApp->m_pszExeName = name.get();
     }
     g_set_prgname(pApp->m_pszExeName.c_str());
-    if (const CInfoRequest request = AfxGetInfoRequest(argc, argv); request != CInfoRequest::None) {
+    if (const CInfoRequest request = AfxGetInfoRequest(argc, argv); request != CInfoRequest::none) {
         // Answered without a display.
         fputs(pApp->GetInfoText(request).c_str(), stdout);
         return 0;

@@ -101,25 +101,25 @@ TEST(Address, NewWindowRequestsGoWhereTheirSchemeAllows) {
         const char* address;
         T target;
     } cases[] = {
-        {"http://shop.test/item", T::Popup},
-        {"https://pay.test/", T::Popup},
-        {"HTTPS://PAY.TEST/", T::Popup},
-        {"about:blank", T::Popup},
-        {"about:blank#top", T::Popup},
-        {"", T::Popup},
-        {"mailto:service@shop.test?subject=x", T::MailHandler},
-        {"MAILTO:service@shop.test", T::MailHandler},
-        {"about:config", T::Refused},
-        {"about:blankx", T::Refused},
-        {"file:///etc/passwd", T::Refused},
-        {"data:text/html,<p>x</p>", T::Refused},
-        {"javascript:alert(1)", T::Refused},
-        {"blob:http://shop.test/1234", T::Refused},
-        {"trelvane-test://open", T::Refused},
-        {"ftp://files.test/", T::Refused},
-        {"httpx://shop.test/", T::Refused},
-        {"http", T::Refused},
-        {"shop.test/item", T::Refused},
+        {"http://shop.test/item", T::popup},
+        {"https://pay.test/", T::popup},
+        {"HTTPS://PAY.TEST/", T::popup},
+        {"about:blank", T::popup},
+        {"about:blank#top", T::popup},
+        {"", T::popup},
+        {"mailto:service@shop.test?subject=x", T::mailHandler},
+        {"MAILTO:service@shop.test", T::mailHandler},
+        {"about:config", T::refused},
+        {"about:blankx", T::refused},
+        {"file:///etc/passwd", T::refused},
+        {"data:text/html,<p>x</p>", T::refused},
+        {"javascript:alert(1)", T::refused},
+        {"blob:http://shop.test/1234", T::refused},
+        {"trelvane-test://open", T::refused},
+        {"ftp://files.test/", T::refused},
+        {"httpx://shop.test/", T::refused},
+        {"http", T::refused},
+        {"shop.test/item", T::refused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
@@ -133,20 +133,20 @@ TEST(Address, NavigationsToSchemesTheEngineDoesNotLoadAreRefused) {
         const char* address;
         T target;
     } cases[] = {
-        {"http://shop.test/", T::Engine},
-        {"HTTPS://pay.test/", T::Engine},
-        {"file:///tmp/a.html", T::Engine},
-        {"data:text/html,x", T::Engine},
-        {"blob:http://shop.test/1", T::Engine},
-        {"about:blank", T::Engine},
-        {"", T::Engine},
-        {"mailto:service@shop.test", T::MailHandler},
-        {"trelvane-test://open", T::Refused},
-        {"tel:+8610", T::Refused},
-        {"tel:12345", T::Refused},
-        {"shop.test:81/cart", T::Refused}, // as pages give them, addresses are whole
-        {"ms-settings:", T::Refused},
-        {"steam://run/1", T::Refused},
+        {"http://shop.test/", T::engine},
+        {"HTTPS://pay.test/", T::engine},
+        {"file:///tmp/a.html", T::engine},
+        {"data:text/html,x", T::engine},
+        {"blob:http://shop.test/1", T::engine},
+        {"about:blank", T::engine},
+        {"", T::engine},
+        {"mailto:service@shop.test", T::mailHandler},
+        {"trelvane-test://open", T::refused},
+        {"tel:+8610", T::refused},
+        {"tel:12345", T::refused},
+        {"shop.test:81/cart", T::refused}, // as pages give them, addresses are whole
+        {"ms-settings:", T::refused},
+        {"steam://run/1", T::refused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);

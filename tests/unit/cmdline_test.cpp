@@ -24,7 +24,7 @@ TEST(CommandLine, WithoutPathAsksForANewDocument) {
          {std::vector<const char*>{"trelvane"}, std::vector<const char*>{},
           std::vector<const char*>{"trelvane", ""}, std::vector<const char*>{"trelvane", "\"\""}}) {
         const CCommandLineInfo info = Parse(args);
-        EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileNew);
+        EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::fileNew);
         EXPECT_EQ(info.m_strFileName, "");
     }
 }
@@ -65,7 +65,7 @@ TEST_F(CommandLinePathTest, OnePathOpensThatFileByItsFullPath) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const CCommandLineInfo info = Parse({"trelvane", c.arg.c_str()});
-        EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
+        EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::fileOpen);
         EXPECT_EQ(info.m_strFileName, c.full.string());
         EXPECT_EQ(AfxResolveDocumentPath(c.arg), c.full.string());
     }
@@ -73,7 +73,7 @@ TEST_F(CommandLinePathTest, OnePathOpensThatFileByItsFullPath) {
 
 TEST_F(CommandLinePathTest, LaterArgumentsAreIgnored) {
     const CCommandLineInfo info = Parse({"trelvane", "page.htm", "other.htm"});
-    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
+    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::fileOpen);
     EXPECT_EQ(info.m_strFileName, (m_dir / "docs/page.htm").string());
 }
 

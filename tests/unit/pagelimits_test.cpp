@@ -6,15 +6,15 @@ using Decision = browser::CPageDialogLimit::Decision;
 
 TEST(PageDialogLimit, OffersTheOptOutFromTheSecondDialogAndRefusesOnceSilenced) {
     browser::CPageDialogLimit limit;
-    EXPECT_EQ(limit.OnDialog(), Decision::Show);
-    EXPECT_EQ(limit.OnDialog(), Decision::ShowWithOptOut);
-    EXPECT_EQ(limit.OnDialog(), Decision::ShowWithOptOut);
+    EXPECT_EQ(limit.OnDialog(), Decision::show);
+    EXPECT_EQ(limit.OnDialog(), Decision::showWithOptOut);
+    EXPECT_EQ(limit.OnDialog(), Decision::showWithOptOut);
     limit.Silence();
-    EXPECT_EQ(limit.OnDialog(), Decision::Refuse);
-    EXPECT_EQ(limit.OnDialog(), Decision::Refuse);
+    EXPECT_EQ(limit.OnDialog(), Decision::refuse);
+    EXPECT_EQ(limit.OnDialog(), Decision::refuse);
     limit.OnNewPage();
     EXPECT_FALSE(limit.IsSilenced());
-    EXPECT_EQ(limit.OnDialog(), Decision::Show);
+    EXPECT_EQ(limit.OnDialog(), Decision::show);
 }
 
 TEST(PagePrintLimit, RefusesThePageOnlyAfterTheUserCancelledItsOwnDialog) {

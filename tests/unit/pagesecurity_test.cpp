@@ -12,18 +12,18 @@ TEST(PageSecurity, StateForSchemeAndCertificate) {
         browser::CPageSecurity expected;
     };
     const Case cases[] = {
-        {"https://pay.test/", true, false, browser::CPageSecurity::Secure},
-        {"HTTPS://pay.test/", true, false, browser::CPageSecurity::Secure},
-        {"https://pay.test/", true, true, browser::CPageSecurity::CertificateError},
+        {"https://pay.test/", true, false, browser::CPageSecurity::secure},
+        {"HTTPS://pay.test/", true, false, browser::CPageSecurity::secure},
+        {"https://pay.test/", true, true, browser::CPageSecurity::certificateError},
         // Our page in place of an untrusted site: no certificate, an error seen.
-        {"https://pay.test/", false, true, browser::CPageSecurity::CertificateError},
-        {"https://pay.test/", false, false, browser::CPageSecurity::Insecure},
-        {"http://pay.test/", false, false, browser::CPageSecurity::Insecure},
+        {"https://pay.test/", false, true, browser::CPageSecurity::certificateError},
+        {"https://pay.test/", false, false, browser::CPageSecurity::insecure},
+        {"http://pay.test/", false, false, browser::CPageSecurity::insecure},
         // A certificate never makes another scheme secure.
-        {"http://pay.test/", true, false, browser::CPageSecurity::Insecure},
-        {"about:blank", false, false, browser::CPageSecurity::Insecure},
-        {"httpsx://pay.test/", true, false, browser::CPageSecurity::Insecure},
-        {"https", true, false, browser::CPageSecurity::Insecure},
+        {"http://pay.test/", true, false, browser::CPageSecurity::insecure},
+        {"about:blank", false, false, browser::CPageSecurity::insecure},
+        {"httpsx://pay.test/", true, false, browser::CPageSecurity::insecure},
+        {"https", true, false, browser::CPageSecurity::insecure},
     };
     for (const Case& c : cases)
         EXPECT_EQ(browser::ClassifyPageSecurity(c.uri, c.bHasTlsInfo, c.bErrors), c.expected)
@@ -31,9 +31,9 @@ TEST(PageSecurity, StateForSchemeAndCertificate) {
 }
 
 TEST(PageSecurity, Texts) {
-    EXPECT_STREQ(browser::PageSecurityText(browser::CPageSecurity::Secure), "安全连接");
-    EXPECT_STREQ(browser::PageSecurityText(browser::CPageSecurity::Insecure), "不安全");
-    EXPECT_STREQ(browser::PageSecurityText(browser::CPageSecurity::CertificateError), "证书错误");
+    EXPECT_STREQ(browser::PageSecurityText(browser::CPageSecurity::secure), "安全连接");
+    EXPECT_STREQ(browser::PageSecurityText(browser::CPageSecurity::insecure), "不安全");
+    EXPECT_STREQ(browser::PageSecurityText(browser::CPageSecurity::certificateError), "证书错误");
 }
 
 TEST(PageSecurity, SplitsTheHostOut) {
