@@ -13,11 +13,19 @@ page address (TRELVANE_HOME_PAGE from the CMake cache beside the binary); the
 floors and surf are given the same address.  The programs:
 
   floor            the bare engine: one web view in one window (floor.c),
-                   with the one engine setting trelvane makes too (pages
+                   with the one web-view setting trelvane makes too (pages
                    painted directly when the desktop has no compositor);
   trelvane         the browser;
   floor-sandboxed  the floor with the engine's sandbox on, as trelvane has it
                    where bubblewrap and xdg-dbus-proxy are installed;
+  floor-sandboxed-switches
+                   the sandboxed floor given also the two switches trelvane
+                   gives the engine where no compositing manager runs
+                   (WEBKIT_DISABLE_DMABUF_RENDERER, WEBKIT_WEB_RENDER_DEVICE_FILE;
+                   floor --engine-switches): the floor that differs from
+                   trelvane only by trelvane's own work, and the one every
+                   figure is read against ("floor-switches", unsandboxed,
+                   where the sandbox is missing);
   floor-default    the floor with every engine setting as it ships, which
                    composites pages on the GPU even without a compositing
                    manager: the bare engine as any program gets it;
@@ -36,9 +44,10 @@ HOME, XDG directories and working directory.  Each run measures
   idle CPU   over --idle-seconds after that: the scheduler's time on a CPU
              (/proc/PID/task/TID/schedstat, ns) of every thread of the whole
              tree, in sum, per process (UI, web, network, and the sandbox's
-             bwrap and xdg-dbus-proxy) and per thread name, with how many
-             times the threads were put on a CPU; also utime+stime of the UI
-             process and of the tree in clock ticks;
+             bwrap and xdg-dbus-proxy) and per thread name, each beside its
+             wakeups (the times the threads were put on a CPU, schedstat's
+             third field); also utime+stime of the UI process and of the
+             tree in clock ticks;
   command    频道购物 → 美容频道 chosen with the keyboard (F10, Right×3,
              Down…), from the moment the final Return is sent (XTest) to the
              moment the proxy sees the request for that channel's address;
@@ -54,12 +63,15 @@ Also recorded, to see where start-up goes: exec to the first window mapped,
 exec to the proxy seeing the request for the page.
 
 Prints medians, minima and maxima per program and trelvane's ratio to each
-other program in each round (and their median) -- for idle CPU, trelvane's
-excess over it instead -- then the median idle CPU of each thread name, and
-writes the same to --csv; --verbose prints each run's process tree with each
-process's and each thread name's idle CPU.  The goals are read from the
-ratios and excesses against the sandboxed floor, memory against the bare
-engine as it ships (floor-default), and beside it against the floor.
+other program in each round (and their median) -- for idle CPU, wakeups and
+latency its excess over each instead, and its ratio to the reference floor --
+then the median idle CPU and
+wakeups of each thread name, then the figures: for every measure the median
+of trelvane's per-round ratios to the reference floor (floor-sandboxed-
+switches; the output names it), and the goals read against it (memory also
+against floor-default).  Writes the same to --csv; --verbose prints each
+run's process tree with each process's and each thread name's idle CPU and
+wakeups.
 Exits 1 if any run failed.
 """
 

@@ -1,7 +1,6 @@
 """The benchmark's options and its rounds."""
 
 import argparse
-import csv
 import html
 import os
 import secrets
@@ -15,8 +14,8 @@ from .common import BenchError
 from .display import Compositor, Keyboard, WindowWatcher
 from .latency import key_command, menu_command
 from .measure import measure
-from .programs import APP_SUFFIX, Program
-from .report import goals, summarise, thread_summary
+from .programs import SKIPPABLE, programs_under_test, reference_floor
+from .report import figures, goals, summarise, thread_summary, write_csv
 from .server import Server
 from .stats import fmt
 
@@ -39,8 +38,8 @@ def main(doc, root):
                         help="pause between the page's load and the memory reading (1)")
     parser.add_argument("--no-warmup", action="store_true", help="skip the warm-up start of each")
     parser.add_argument("--skip", action="append", default=[], metavar="NAME",
-                        help="leave out floor-sandboxed, floor-default or surf (may be "
-                             "repeated)")
+                        help="leave out floor-sandboxed, floor-sandboxed-switches (or "
+                             "floor-switches), floor-default or surf (may be repeated)")
     parser.add_argument("--compositor", action="store_true",
                         help="run a compositing manager (xcompmgr) on the display throughout")
     parser.add_argument("--verbose", action="store_true", help="print each run's process tree, with the idle CPU of each "
@@ -63,25 +62,10 @@ def main(doc, root):
     title = "Trelvane benchmark %s" % secrets.token_hex(4)
     body = "<h1>%s</h1>%s" % (html.escape(title), "<p>Loopback page for the benchmark.</p>" * 20)
 
-    programs = [
-        Program("floor", [floor, home_page, beauty_url], lambda c, t: c == t),
-        Program("trelvane", [binary], lambda c, t: c == t + APP_SUFFIX),
-    ]
-    if shutil.which("bwrap") and shutil.which("xdg-dbus-proxy"):
-        programs.append(Program("floor-sandboxed", [floor, "--sandbox", home_page, beauty_url],
-                                lambda c, t: c == t))
-    programs.append(Program("floor-default",
-                            [floor, "--engine-defaults", home_page, beauty_url],
-                            lambda c, t: c == t))
-    surf = shutil.which("surf")
-    if surf:
-        # once loaded, surf shows its settings and the page's security before the title
-        programs.append(Program("surf", [surf, home_page],
-                                lambda c, t: c == t or c.endswith(" | " + t)))
-    unknown = set(opts.skip) - {"floor-sandboxed", "floor-default", "surf"}
+    unknown = set(opts.skip) - set(SKIPPABLE)
     if unknown:
-        sys.exit("cannot skip %s: only floor-sandboxed, floor-default and surf"
-                 % ", ".join(sorted(unknown)))
+        sys.exit("cannot skip %s: only %s" % (", ".join(sorted(unknown)), ", ".join(SKIPPABLE)))
+    programs = programs_under_test(binary, floor, home_page, beauty_url)
     programs = [p for p in programs if p.name not in opts.skip]
 
     opts.workdir = tempfile.mkdtemp(prefix="trelvane-bench-")
@@ -91,14 +75,15 @@ def main(doc, root):
     keyboard = Keyboard()
     # The floors load the command's address on Return.
     commands = {p.name: key_command(beauty_url, server, keyboard)
-                for p in programs if p.name.startswith("floor")}
+                for p in programs if p.is_floor}
     commands["trelvane"] = menu_command(3, 1, beauty_url, server, watcher, keyboard)  # 频道购物 → 美容频道
+    base = reference_floor([p.name for p in programs])
     results = {p.name: [] for p in programs}
-    breakdowns = {p.name: [] for p in programs}  # per run: {(process, thread name): (ms, runs)}
+    breakdowns = {p.name: [] for p in programs}  # per run: {(process, thread name): (ms, wakeups)}
     failures = 0
     try:
-        print("page %s titled %r, proxy %s; %d runs each, idle %.0f s%s"
-              % (home_page, title, server.address, opts.runs, opts.idle_seconds,
+        print("page %s titled %r, proxy %s; %d runs each, idle %.0f s; ratios against %s%s"
+              % (home_page, title, server.address, opts.runs, opts.idle_seconds, base,
                  "; with a compositing manager" if compositor else ""), flush=True)
 
         def one(program, label):
@@ -108,12 +93,12 @@ def main(doc, root):
                             commands.get(program.name))
             except BenchError as e:
                 failures += 1
-                print("%-8s %-15s FAILED: %s" % (label, program.name, e), flush=True)
+                print("%-8s %-24s FAILED: %s" % (label, program.name, e), flush=True)
                 return {}
             threads = r.pop("threads", None)
             if threads is not None and label != "warm-up":
                 breakdowns[program.name].append(threads)
-            print("%-8s %-15s %s" % (label, program.name, "  ".join(
+            print("%-8s %-24s %s" % (label, program.name, "  ".join(
                 "%s=%s" % (k, fmt(v)) for k, v in r.items())), flush=True)
             return r
 
@@ -133,16 +118,12 @@ def main(doc, root):
 
     print("\n%d runs each, alternating; medians are the figures to read (other work on the "
           "machine adds noise)" % opts.runs)
-    rows = summarise(results, programs)
+    rows = summarise(results, programs, base)
     rows += thread_summary(breakdowns, programs)
-    goals(rows)
+    figures(rows, base)
+    goals(rows, base)
     if opts.csv:
-        with open(opts.csv, "w", newline="", encoding="utf-8") as f:
-            out = csv.writer(f)
-            out.writerow(["metric", "program", "statistic", "value"])
-            for metric, program, stat, value in rows:
-                out.writerow([metric, program, stat, "" if value is None else
-                              ("%.4f" % value if isinstance(value, float) else value)])
+        write_csv(opts.csv, rows)
         print("\nwrote %s" % opts.csv)
     if failures:
         print("\n%d run(s) failed" % failures)

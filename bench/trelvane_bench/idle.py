@@ -1,9 +1,14 @@
 """CPU time while idle: clock ticks of utime+stime, and the scheduler's time
-of every thread of the process tree."""
+and wakeups of every thread of the process tree.
+
+A wakeup is one time the scheduler put a thread on a CPU (the third field of
+/proc/PID/task/TID/schedstat): an idle program that polls or runs timers
+wakes up often even when each wakeup costs little time."""
 
 import os
+import time
 
-from trelvane_test.procs import proc_stat, process_name
+from trelvane_test.procs import proc_stat, process_name, process_tree
 
 
 def cpu_ticks(pid):
@@ -85,7 +90,7 @@ def thread_times(pids, root):
 
 def thread_deltas(before, after):
     """What each thread did between two thread_times(): [(role, thread name,
-    ns, times run)].  A thread born in between counts from its birth; one
+    ns, wakeups)].  A thread born in between counts from its birth; one
     that ended in between is not seen (its last stretch is lost)."""
     deltas = []
     for key, (role, name, ns, runs) in after.items():
@@ -94,27 +99,31 @@ def thread_deltas(before, after):
     return deltas
 
 
-# The parts of the tree reported on their own, by process role.
-# (The UI process's is idle_sched_ms.)
+# The parts of the tree reported on their own, by process role: their
+# scheduler time (idle_PART_sched_ms) and wakeups (idle_PART_wakeups).  The UI
+# process's time is idle_sched_ms, read from the threads alive at each end.
 TREE_PARTS = [
-    ("idle_web_sched_ms", lambda role: role == "WebKitWebProcess"),
-    ("idle_network_sched_ms", lambda role: role == "WebKitNetworkProcess"),
-    ("idle_sandbox_sched_ms", lambda role: role in ("bwrap", "xdg-dbus-proxy")),
+    ("ui", lambda role: role == "UI"),
+    ("web", lambda role: role == "WebKitWebProcess"),
+    ("network", lambda role: role == "WebKitNetworkProcess"),
+    ("sandbox", lambda role: role in ("bwrap", "xdg-dbus-proxy")),
 ]
 
 
 def tree_idle_results(deltas):
-    """The idle results from thread_deltas(): the whole tree's CPU time (ms),
-    each part's, and how many times the tree's threads were put on a CPU."""
+    """The idle results from thread_deltas(): the whole tree's CPU time (ms)
+    and wakeups, and each part's."""
     results = {"idle_tree_sched_ms": sum(d[2] for d in deltas) / 1e6,
-               "idle_tree_runs": sum(d[3] for d in deltas)}
-    for key, part in TREE_PARTS:
-        results[key] = sum(d[2] for d in deltas if part(d[0])) / 1e6
+               "idle_tree_wakeups": sum(d[3] for d in deltas)}
+    for part, is_part in TREE_PARTS:
+        if part != "ui":
+            results["idle_%s_sched_ms" % part] = sum(d[2] for d in deltas if is_part(d[0])) / 1e6
+        results["idle_%s_wakeups" % part] = sum(d[3] for d in deltas if is_part(d[0]))
     return results
 
 
 def by_thread_name(deltas):
-    """{(role, thread name): (ms, times run)}, threads of one name summed."""
+    """{(role, thread name): (ms, wakeups)}, threads of one name summed."""
     sums = {}
     for role, name, ns, runs in deltas:
         ms, n = sums.get((role, name), (0.0, 0))
@@ -128,10 +137,37 @@ def print_threads(program, deltas):
     for role, _, ns, runs in deltas:
         ms, n = per_process.get(role, (0.0, 0))
         per_process[role] = (ms + ns / 1e6, n + runs)
-    print("  %s idle, per process (ms, runs): %s" % (program, ", ".join(
+    print("  %s idle, per process (ms, wakeups): %s" % (program, ", ".join(
         "%s %.2f/%d" % (role, ms, n) for role, (ms, n) in
         sorted(per_process.items(), key=lambda kv: -kv[1][0]))), flush=True)
     threads = sorted(by_thread_name(deltas).items(), key=lambda kv: -kv[1][0])
-    print("  %s idle, per thread (ms, runs): %s" % (program, ", ".join(
+    print("  %s idle, per thread (ms, wakeups): %s" % (program, ", ".join(
         "%s/%s %.2f/%d" % (role, name, ms, n) for (role, name), (ms, n) in threads
         if ms >= 0.005 or n)), flush=True)
+
+
+def measure_idle(run, seconds, verbose=False):
+    """{metric: value} of RUN's process tree over SECONDS of idleness from now,
+    with "threads" the period per thread name (by_thread_name)."""
+    pid = run.pid
+    tree = process_tree(pid)
+    before = {p: cpu_ticks(p) for p in tree}
+    before_ns = cpu_ns(pid)
+    before_threads = thread_times(tree, pid)
+    time.sleep(seconds)
+    run.check_running()
+    # Processes started during the idle period count too.
+    after_threads = thread_times(process_tree(pid), pid)
+    after_ns = cpu_ns(pid)
+    after = {p: cpu_ticks(p) for p in tree}
+    deltas = thread_deltas(before_threads, after_threads)
+    results = tree_idle_results(deltas)
+    results["threads"] = by_thread_name(deltas)
+    if verbose:
+        print_threads(run.program.name, deltas)
+    results["idle_cpu_ms"] = (after[pid] - before[pid]) * CLOCK_TICK_MS
+    results["idle_sched_ms"] = (after_ns - before_ns) / 1e6
+    results["idle_tree_cpu_ms"] = sum(after[p] - before[p] for p in tree
+                                      if before[p] is not None and after[p] is not None
+                                      ) * CLOCK_TICK_MS
+    return results
