@@ -182,10 +182,10 @@ def thread_summary(breakdowns, programs):
             rows.append(["idle_thread_sched_ms/%s/%s" % key, p.name, "median", ms])
             rows.append(["idle_thread_wakeups/%s/%s" % key, p.name, "median", n])
         lines.append("  %s" % p.name)
-        lines.append("    %-22s %-18s %8s %7s" % ("process", "thread", "ms", "wakeups"))
+        lines.append("    %-22s %-18s %8s %8s" % ("process", "thread", "ms", "wakeups"))
         for (role, name), ms, n in sorted(table, key=lambda t: -t[1]):
             if ms >= 0.005 or n:
-                lines.append("    %-22s %-18s %8.2f %7d" % (role, name, ms, n))
+                lines.append("    %-22s %-18s %8.2f %8s" % (role, name, ms, fmt(n)))
     print("\n".join(lines))
     return rows
 
