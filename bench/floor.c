@@ -1,6 +1,6 @@
 /* The floor of the benchmark: the bare engine, nothing else.
  *
- *   trelvane_bench_floor [--sandbox] [--engine-defaults] URL [COMMAND-URL]
+ *   trelvane_bench_floor [--sandbox] [--engine-defaults] [--engine-switches] URL [COMMAND-URL]
  *
  * One WebKitWebView in one GtkWindow, loading URL. When the load finishes the
  * window's caption becomes the page's title, read the way the browser reads
@@ -14,14 +14,80 @@
  * a second floor that tells the sandbox's cost from the browser's own. With
  * --engine-defaults the view keeps every setting as the engine ships it: the
  * bare engine as any program gets it, which composites pages on the GPU even
- * where the desktop does not.
+ * where the desktop does not. With --engine-switches it is also given the two
+ * switches the browser sets in its environment before GTK starts where no
+ * compositing manager runs (no GPU buffers shared with the UI process, and the
+ * render node named), decided by the same rules: the floor that differs from
+ * the browser only by what the browser itself does.
  *
  * Given a COMMAND-URL, Return pressed in the window loads it: the bare
  * engine's share of a command's latency, from the key to the request, with
  * nothing between the key and webkit_web_view_load_uri.
  */
+#include <X11/Xlib.h>
 #include <gtk/gtk.h>
+#include <stdlib.h>
+#include <string.h>
 #include <webkit2/webkit2.h>
+
+/* Where the GPU render nodes are, and the name the first one has. */
+#define RENDER_NODE_DIR "/dev/dri"
+#define RENDER_NODE_PREFIX "renderD"
+
+/* Whether GTK will draw on X: GDK tries Wayland first unless told otherwise. */
+static gboolean gtk_will_draw_on_x(void) {
+    const char* backend = g_getenv("GDK_BACKEND");
+    if (backend && *backend && strcmp(backend, "*") != 0)
+        return g_str_has_prefix(backend, "x11");
+    const char* wayland = g_getenv("WAYLAND_DISPLAY");
+    return !(wayland && *wayland);
+}
+
+/* Whether a compositing manager owns the default screen's _NET_WM_CM_Sn
+ * selection, asked before GTK starts; TRUE when the display cannot be opened,
+ * so that nothing is set then. */
+static gboolean x_desktop_composites(void) {
+    Display* display = XOpenDisplay(NULL);
+    if (!display)
+        return TRUE;
+    g_autofree char* selection_name = g_strdup_printf("_NET_WM_CM_S%d", DefaultScreen(display));
+    const Atom selection = XInternAtom(display, selection_name, False);
+    const gboolean composites = XGetSelectionOwner(display, selection) != None;
+    XCloseDisplay(display);
+    return composites;
+}
+
+/* The lowest-numbered render node, or the name the first would have. */
+static char* first_render_node(void) {
+    long best = -1;
+    g_autoptr(GDir) dir = g_dir_open(RENDER_NODE_DIR, 0, NULL);
+    const char* name;
+    while (dir && (name = g_dir_read_name(dir))) {
+        if (!g_str_has_prefix(name, RENDER_NODE_PREFIX))
+            continue;
+        const char* digits = name + strlen(RENDER_NODE_PREFIX);
+        if (!*digits || strlen(digits) > 6 || strspn(digits, "0123456789") != strlen(digits))
+            continue;
+        const long number = strtol(digits, NULL, 10);
+        if (best < 0 || number < best)
+            best = number;
+    }
+    return g_strdup_printf("%s/%s%ld", RENDER_NODE_DIR, RENDER_NODE_PREFIX, best < 0 ? 128 : best);
+}
+
+/* The environment the browser gives the engine where pages are painted
+ * directly: set before GTK starts, and not at all when the user set any of
+ * these variables. */
+static void set_engine_switches(void) {
+    if (!gtk_will_draw_on_x() || x_desktop_composites())
+        return;
+    if (g_getenv("WEBKIT_DISABLE_DMABUF_RENDERER") || g_getenv("WEBKIT_WEB_RENDER_DEVICE_FILE") ||
+        g_getenv("WEBKIT_FORCE_COMPOSITING_MODE"))
+        return;
+    g_autofree char* node = first_render_node();
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+    g_setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", node, FALSE);
+}
 
 static void on_title_read(GObject* source, GAsyncResult* result, gpointer user_data) {
     GtkWindow* window = GTK_WINDOW(user_data);
@@ -58,24 +124,31 @@ static gboolean on_key_press(GtkWidget* window, GdkEventKey* event, gpointer web
 }
 
 int main(int argc, char** argv) {
-    gtk_init(&argc, &argv);
     gboolean sandbox = FALSE;
     gboolean engine_defaults = FALSE;
+    gboolean engine_switches = FALSE;
     int first = 1;
     for (; first < argc && g_str_has_prefix(argv[first], "--"); ++first) {
         if (g_str_equal(argv[first], "--sandbox"))
             sandbox = TRUE;
         else if (g_str_equal(argv[first], "--engine-defaults"))
             engine_defaults = TRUE;
+        else if (g_str_equal(argv[first], "--engine-switches"))
+            engine_switches = TRUE;
         else
             break;
     }
     if (argc - first != 1 && argc - first != 2) {
-        g_printerr("usage: %s [--sandbox] [--engine-defaults] URL [COMMAND-URL]\n", argv[0]);
+        g_printerr("usage: %s [--sandbox] [--engine-defaults] [--engine-switches] URL "
+                   "[COMMAND-URL]\n",
+                   argv[0]);
         return 2;
     }
     const char* url = argv[first];
     const char* command_url = argc - first == 2 ? argv[first + 1] : NULL;
+    if (engine_switches)
+        set_engine_switches();
+    gtk_init(&argc, &argv);
     if (sandbox)
         webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

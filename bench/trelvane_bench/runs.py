@@ -1,0 +1,104 @@
+"""One start of a program, in fresh directories, always ended."""
+
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from trelvane_test.procs import process_tree
+
+from .common import BenchError
+
+
+class Run:
+    """One start of a program with a fresh HOME, XDG directories and working
+    directory, the server as its proxy; always ended on leaving."""
+
+    def __init__(self, program, server, watcher, workdir):
+        self.program = program
+        self.server = server
+        self.watcher = watcher
+        self.top = tempfile.mkdtemp(prefix="run-", dir=workdir)
+        self.process = None
+        self.log_path = os.path.join(self.top, "output.log")
+
+    def __enter__(self):
+        home = os.path.join(self.top, "home")
+        env = dict(os.environ)
+        for key in ("no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY", "GTK_A11Y", "NO_AT_BRIDGE"):
+            env.pop(key, None)
+        for key in ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"):
+            env[key] = self.server.address
+        env.update(HOME=home,
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                   XDG_STATE_HOME=os.path.join(home, ".local", "state"),
+                   XDG_RUNTIME_DIR=os.path.join(self.top, "runtime"))
+        for key in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
+            os.makedirs(env[key])
+        os.mkdir(env["XDG_RUNTIME_DIR"], 0o700)
+        cwd = os.path.join(self.top, "cwd")
+        os.mkdir(cwd)
+        self._log = open(self.log_path, "wb")
+        self.started = time.monotonic()
+        self.process = subprocess.Popen(self.program.argv, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                                        stdout=self._log, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
+        self.watcher.watch_exit(self.process.pid)
+        return self
+
+    def __exit__(self, *exc):
+        self.end()
+        self._log.close()
+        if exc[0] is not None:
+            with open(self.log_path, "rb") as f:
+                tail = f.read()[-3000:].decode("utf-8", "replace")
+            if tail.strip():
+                sys.stderr.write("--- output of %s ---\n%s\n" % (self.program.name, tail))
+        shutil.rmtree(self.top, ignore_errors=True)
+        return False
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def end(self):
+        """Kills the program and every process it started, and waits until
+        they are all gone."""
+        if self.process is None:
+            return
+        tree = process_tree(self.pid) if self.process.poll() is None else []
+        fds = []
+        for p in tree:
+            try:
+                fds.append(os.pidfd_open(p))
+            except OSError:
+                pass
+        try:
+            os.killpg(self.pid, signal.SIGKILL)
+        except OSError:
+            pass
+        for p in tree:
+            try:
+                os.kill(p, signal.SIGKILL)
+            except OSError:
+                pass
+        self.process.wait()
+        # A pidfd becomes readable once its process has ended.
+        deadline = time.monotonic() + 10
+        pending = list(fds)
+        while pending and time.monotonic() < deadline:
+            ready, _, _ = select.select(pending, [], [], deadline - time.monotonic())
+            pending = [fd for fd in pending if fd not in ready]
+        for fd in fds:
+            os.close(fd)
+        self.process = None
+
+    def check_running(self):
+        if self.process.poll() is not None:
+            raise BenchError("%s exited with status %d" % (self.program.name, self.process.returncode))
