@@ -9,6 +9,7 @@
 #include "framework/core/resources.h"
 #include "framework/core/winapp.h"
 #include "framework/ui/gobjectptr.h"
+#include "framework/ui/statuslook.h"
 #include "framework/ui/widget.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -64,18 +65,14 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(m_pWebView), TRUE, TRUE, 0);
-    m_pStatus = gtk_label_new(nullptr);
-    gtk_label_set_xalign(GTK_LABEL(m_pStatus), 0);
-    gtk_label_set_ellipsize(GTK_LABEL(m_pStatus), PANGO_ELLIPSIZE_END);
-    gtk_label_set_width_chars(GTK_LABEL(m_pStatus), 10);
-    gtk_widget_set_margin_start(m_pStatus, 4);
-    gtk_widget_set_margin_end(m_pStatus, 16);
-    gtk_widget_set_margin_top(m_pStatus, 2);
-    gtk_widget_set_margin_bottom(m_pStatus, 2);
-    gtk_style_context_add_class(gtk_widget_get_style_context(m_pStatus), "statusbar");
+    // A status bar of one pane, as the main window's looks.
+    m_pStatusPanes = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
+    AfxStyleStatusPanes(m_pStatusPanes);
+    m_pStatus = AfxNewMessagePaneLabel();
+    gtk_box_pack_start(GTK_BOX(m_pStatusPanes), m_pStatus, TRUE, TRUE, 0);
     // From the bottom up: the status bar, then where the page comes from,
     // between the page and the status bar.
-    gtk_box_pack_end(GTK_BOX(box), m_pStatus, FALSE, FALSE, 0);
+    gtk_box_pack_end(GTK_BOX(box), m_pStatusPanes, FALSE, FALSE, 0);
     gtk_box_pack_end(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
     gtk_box_pack_end(GTK_BOX(box), m_securityLine.GetWidget(), FALSE, FALSE, 0);
     gtk_box_pack_end(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
@@ -137,7 +134,7 @@ void CPopupWindow::OnReadyToShow(WebKitWebView* webView, gpointer self) {
         // the status bar come on top.
         int nStatusHeight = 0;
         int nLineHeight = 0;
-        gtk_widget_get_preferred_height(pThis->m_pStatus, nullptr, &nStatusHeight);
+        gtk_widget_get_preferred_height(pThis->m_pStatusPanes, nullptr, &nStatusHeight);
         gtk_widget_get_preferred_height(pThis->m_securityLine.GetWidget(), nullptr, &nLineHeight);
         gtk_window_set_default_size(window, geometry.width,
                                     geometry.height + nLineHeight + nStatusHeight + 2);

@@ -52,6 +52,7 @@ private:
 
     GtkWidget* m_pWindow = nullptr;
     WebKitWebView* m_pWebView = nullptr;
+    GtkWidget* m_pStatusPanes = nullptr; // the status bar
     GtkWidget* m_pStatus = nullptr;
     CLoadFaults m_loadFaults;
     CSecurityLine m_securityLine;

@@ -2,6 +2,7 @@
 #include "../core/resources.h"
 #include "controlbars.h"
 #include "idle.h"
+#include "statuslook.h"
 #include "widget.h"
 
 #include <gtk/gtk.h>
@@ -61,17 +62,29 @@ void OnBarRealize(GtkWidget* bar, gpointer) {
 
 } // namespace
 
+void AfxStyleStatusPanes(GtkWidget* panes) {
+    gtk_style_context_add_class(gtk_widget_get_style_context(panes), "statusbar");
+    gtk_widget_set_margin_start(panes, 4);
+    gtk_widget_set_margin_end(panes, 16);
+    gtk_widget_set_margin_top(panes, 2);
+    gtk_widget_set_margin_bottom(panes, 2);
+}
+
+GtkWidget* AfxNewMessagePaneLabel() {
+    GtkWidget* label = gtk_label_new(nullptr);
+    gtk_label_set_xalign(GTK_LABEL(label), 0);
+    gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+    gtk_label_set_width_chars(GTK_LABEL(label), 10);
+    return label;
+}
+
 BOOL CStatusBar::Create(CWnd* pParentWnd, uint32_t dwStyle, UINT nID) {
     CFrameWnd* pFrame = AttachToFrame(pParentWnd, dwStyle, nID);
     if (!pFrame)
         return FALSE;
     GtkWidget* panes = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
     m_hWnd = AfxGetHandle(panes);
-    gtk_style_context_add_class(gtk_widget_get_style_context(panes), "statusbar");
-    gtk_widget_set_margin_start(panes, 4);
-    gtk_widget_set_margin_end(panes, 16);
-    gtk_widget_set_margin_top(panes, 2);
-    gtk_widget_set_margin_bottom(panes, 2);
+    AfxStyleStatusPanes(panes);
     GtkWidget* top = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_start(GTK_BOX(top), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
                        0);
@@ -94,11 +107,9 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
         std::string text = nID == ID_SEPARATOR ? std::string() : AfxLoadString(nID);
         if (nID != ID_SEPARATOR && text.empty())
             return FALSE;
-        GtkWidget* label = gtk_label_new(nullptr);
+        GtkWidget* label = nID == ID_SEPARATOR ? AfxNewMessagePaneLabel() : gtk_label_new(nullptr);
         gtk_label_set_xalign(GTK_LABEL(label), 0);
         if (nID == ID_SEPARATOR) {
-            gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
-            gtk_label_set_width_chars(GTK_LABEL(label), 10);
             gtk_label_set_text(GTK_LABEL(label), AfxLoadString(AFX_IDS_IDLEMESSAGE).c_str());
             gtk_box_pack_start(GTK_BOX(panes), label, TRUE, TRUE, 0);
         } else {
