@@ -5,8 +5,6 @@
 
 #include <string_view>
 
-// res/web/has-selection.js: true while text is selected in the page.
-extern const std::string_view g_strHasSelectionScript;
 // res/web/document-title.js: the document's own title.
 extern const std::string_view g_strDocumentTitleScript;
 // res/web/unselect.js: clears the page's selection.
