@@ -2,11 +2,12 @@
 
 #include "../core/afxres.h"
 #include "idle.h"
-#include "pagetexts.h"
 
 namespace {
 
-constexpr const char* kEditingWorld = "afx-editing";
+// The engine's editing command that clears a selection: it can run while
+// text is selected, or while a caret is in editable text.
+constexpr const char* kUnselectCommand = "Unselect";
 
 // In a text field the editor state is exact: Copy and Cut while text is
 // selected (not in a password field), Paste always.
@@ -58,21 +59,23 @@ void CEditState::MarkStale() {
 }
 
 void CEditState::QueryHasSelection() {
+    // Where this is asked the focus is in no text field, so no caret can be
+    // there: the engine offers to unselect exactly while a range is
+    // selected. Asking it so runs no script in the page; a script world of
+    // ours would be one more global object for every page to build, and to
+    // collect later while the page sits idle.
     ++m_nPendingQueries;
-    webkit_web_view_evaluate_javascript(
-        m_webView.Get(), g_strHasSelectionScript.data(),
-        static_cast<gssize>(g_strHasSelectionScript.size()), kEditingWorld, nullptr,
-        m_pCancellable.get(),
+    webkit_web_view_can_execute_editing_command(
+        m_webView.Get(), kUnselectCommand, m_pCancellable.get(),
         [](GObject* source, GAsyncResult* result, gpointer data) {
             CGErrorPtr error;
-            auto value = AfxAdopt(webkit_web_view_evaluate_javascript_finish(
-                WEBKIT_WEB_VIEW(source), result, CGErrorOut(error)));
+            const gboolean bSelected = webkit_web_view_can_execute_editing_command_finish(
+                WEBKIT_WEB_VIEW(source), result, CGErrorOut(error));
             if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
                 return;
             auto* pThis = static_cast<CEditState*>(data);
             --pThis->m_nPendingQueries;
-            pThis->m_bHasSelection =
-                value && jsc_value_is_boolean(value.get()) && jsc_value_to_boolean(value.get());
+            pThis->m_bHasSelection = bSelected;
             AfxScheduleIdleUpdate();
         },
         this);

@@ -42,8 +42,8 @@ private:
     bool m_bStale = true;
     // The editor state offers Copy wherever the focus is not in a text
     // field, selection or not; there, whether text is selected is asked of
-    // the page itself, in a script world of our own that the page cannot
-    // reach, and only when the editor state changes.
+    // the engine, only when the editor state changes, and with no script
+    // run in the page.
     bool m_bHasSelection = false;
     int m_nPendingQueries = 0; // answers still to come
 };

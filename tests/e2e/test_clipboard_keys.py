@@ -129,5 +129,41 @@ class EditKeys(unittest.TestCase):
         raise AssertionError("no toolbar button %s" % caption)
 
 
+class SelectionsWithoutTyping(unittest.TestCase):
+    """复制 follows selections that no key or drag in the page made: one the
+    page makes by itself as it loads, and those in a read-only field, where a
+    caret alone selects nothing."""
+
+    PAGE = "http://shop.trelvane.test/readonly"
+    FIELD = "只读框里的订单号"
+
+    def test_copy_follows_page_made_and_read_only_selections(self):
+        with Proxy() as proxy:
+            proxy.add(self.PAGE, Page(
+                title="只读",
+                body='<p id="p" style="font-size:28px">%s</p>'
+                     '<input id="r" readonly value="%s" style="font-size:28px;width:30em">'
+                     '<script>onload = () => getSelection().selectAllChildren('
+                     'document.getElementById("p"));</script>' % (PARAGRAPH, self.FIELD)))
+            proxy.add(harness.Settings.home_page, Page(
+                title="首页", body='<script>location.href = "%s";</script>' % self.PAGE))
+            with Browser(proxy) as browser:
+                browser.wait_caption("只读 - Trelvane")
+                harness.wait_until(lambda: toolbar_state(browser, "复制"),
+                                   what="复制 to be enabled by the page's own selection")
+                field = browser.find_in_page(lambda a: harness.role(a) == pyatspi.ROLE_ENTRY,
+                                             title="只读", what="the read-only field")
+                browser.focus()
+                for what, act, enabled in [
+                        ("a caret in the read-only field", lambda: browser.click(field), False),
+                        ("its text selected", lambda: browser.key("ctrl+a"), True)]:
+                    with self.subTest(what=what):
+                        act()
+                        harness.wait_until(lambda: toolbar_state(browser, "复制") == enabled,
+                                           what="复制 %s with %s" % (
+                                               "enabled" if enabled else "disabled", what))
+                harness.screenshot(harness.artifact("readonly-selection.png"))
+
+
 if __name__ == "__main__":
     harness.main()
