@@ -39,15 +39,20 @@ set(toolkit "gtk/|gdk/|gdk-pixbuf/|webkit2/|webkit/|jsc/|JavaScriptCore/|libsoup
 set(program "app/|view/|home/|frame/|res/")
 set(found "")
 
-# Includes matching <forbidden> in the files under <dirs>; <advice> says
-# where such code belongs.
-function(check_includes dirs forbidden advice)
+# Lines matching <regex> in the files under <dirs> (all files with ALL,
+# otherwise the C++ sources); <advice> says where such code belongs.
+function(check_lines dirs regex advice)
+  cmake_parse_arguments(ARG "ALL" "" "" ${ARGN})
   set(hits "")
   foreach(dir IN LISTS dirs)
-    file(GLOB_RECURSE sources ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp ${ROOT}/${dir}/*.h.in)
+    if(ARG_ALL)
+      file(GLOB_RECURSE sources ${ROOT}/${dir}/*)
+    else()
+      file(GLOB_RECURSE sources ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp ${ROOT}/${dir}/*.h.in)
+    endif()
     foreach(source IN LISTS sources)
       file(RELATIVE_PATH name ${ROOT} ${source})
-      file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${forbidden})")
+      file(STRINGS ${source} lines REGEX "${regex}")
       foreach(line IN LISTS lines)
         string(STRIP "${line}" line)
         string(APPEND hits "  ${name}: ${line}\n")
@@ -59,51 +64,30 @@ function(check_includes dirs forbidden advice)
   endif()
 endfunction()
 
-check_includes("framework/core;browser/rules" "${toolkit}"
-  "code that needs GTK, WebKit or GIO goes in framework/ui (the framework) or browser/ (the browser control)")
-check_includes("app;view;home;frame;res" "${toolkit}"
-  "the program uses no toolkit header: put that code in browser/ (a page feature) or framework/ui (a window of the framework)")
-check_includes("framework" "browser/|${program}"
-  "the framework knows nothing above it: the browser control's code goes in browser/, the program's in app/, view/, home/, frame/ or res/; what the framework needs from them it is given (e.g. CHtmlViewHost)")
-check_includes("browser" "${program}"
-  "the browser control knows nothing of the program: pass what it needs in")
-# browser/rules includes its own headers and none other of browser/.
-file(GLOB_RECURSE rules_sources ${ROOT}/browser/rules/*.h ${ROOT}/browser/rules/*.cpp)
-foreach(source IN LISTS rules_sources)
-  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"browser/[^r]")
-  foreach(line IN LISTS lines)
-    file(RELATIVE_PATH name ${ROOT} ${source})
-    string(STRIP "${line}" line)
-    string(APPEND found "  ${name}: ${line}\n  -> browser/rules holds decisions and texts only; it uses no unit of browser/\n")
-  endforeach()
-endforeach()
+set(include "^[ \t]*#[ \t]*include[ \t]*[<\"]")
 
-# The framework holds no product name and no browser feature.
-file(GLOB_RECURSE framework_files ${ROOT}/framework/*)
-set(features "[Tt]relvane|TRELVANE|[Dd]ownload|[Ff]ind ?[Bb]ar|[Zz]oom|[Pp]op-?up [Ww]indow|[Ll]ink ?[Pp]olicy|[Ss]ite ?[Dd]ata|[Ee]rror ?[Pp]age|[Ll]oad ?[Pp]rogress|[Ee]ngine ?[Ss]tart|[Dd]irect ?[Pp]ainting")
-foreach(source IN LISTS framework_files)
-  file(STRINGS ${source} lines REGEX "(${features})")
-  foreach(line IN LISTS lines)
-    file(RELATIVE_PATH name ${ROOT} ${source})
-    string(STRIP "${line}" line)
-    string(APPEND found "  ${name}: ${line}\n  -> the framework names no product and no browser feature: move it to browser/ or the program, or have the program pass it in\n")
-  endforeach()
-endforeach()
+check_lines("framework/core;browser/rules" "${include}(${toolkit})"
+  "code that needs GTK, WebKit or GIO goes in framework/ui (the framework) or browser/ (the browser control)")
+check_lines("app;view;home;frame;res" "${include}(${toolkit})"
+  "the program uses no toolkit header: put that code in browser/ (a page feature) or framework/ui (a window of the framework)")
+check_lines("framework" "${include}(browser/|${program})"
+  "the framework knows nothing above it: the browser control's code goes in browser/, the program's in app/, view/, home/, frame/ or res/; what the framework needs from them it is given (e.g. CHtmlViewHost)")
+check_lines("browser" "${include}(${program})"
+  "the browser control knows nothing of the program: pass what it needs in")
+check_lines("browser/rules" "${include}browser/[^r]"
+  "browser/rules holds decisions and texts only; it uses no unit of browser/")
+
+# The framework holds no product name and no browser feature, in any file.
+check_lines("framework"
+  "[Tt]relvane|TRELVANE|[Dd]ownload|[Ff]ind ?[Bb]ar|[Zz]oom|[Pp]op-?up [Ww]indow|[Ll]ink ?[Pp]olicy|[Ss]ite ?[Dd]ata|[Ee]rror ?[Pp]age|[Ll]oad ?[Pp]rogress|[Ee]ngine ?[Ss]tart|[Dd]irect ?[Pp]ainting"
+  "the framework names no product and no browser feature: move it to browser/ or the program, or have the program pass it in"
+  ALL)
 
 # Afx and AFX_ names are the framework's: defined nowhere else.
-foreach(dir browser app view home frame res)
-  file(GLOB_RECURSE sources ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp ${ROOT}/${dir}/*.h.in)
-  foreach(source IN LISTS sources)
-    file(STRINGS ${source} lines
-         REGEX "^([A-Za-z_][^(=;]*[^A-Za-z0-9_])?(Afx|AFX_)[A-Za-z0-9_]*[ \t]*[(={;[]|^[ \t]*#[ \t]*define[ \t]+(Afx|AFX_)")
-    foreach(line IN LISTS lines)
-      file(RELATIVE_PATH name ${ROOT} ${source})
-      string(STRIP "${line}" line)
-      string(APPEND found "  ${name}: ${line}\n  -> Afx and AFX_ are the framework's prefix: name it in the browser namespace or the program's own way\n")
-    endforeach()
-  endforeach()
-endforeach()
+check_lines("browser;app;view;home;frame;res"
+  "^([A-Za-z_][^(=;]*[^A-Za-z0-9_])?(Afx|AFX_)[A-Za-z0-9_]*[ \t]*[(={;[]|^[ \t]*#[ \t]*define[ \t]+(Afx|AFX_)"
+  "Afx and AFX_ are the framework's prefix: name it in the browser namespace or the program's own way")
 
 if(found)
-  message(FATAL_ERROR "Layering broken (see HACKING.md, \"Layers\"):\n${found}")
+  message(FATAL_ERROR "Layering broken (see HACKING.md, \"The architecture in one picture\"):\n${found}")
 endif()
