@@ -281,19 +281,22 @@ class DownloadsBar(unittest.TestCase):
             with self.subTest(name=name):
                 for old in self.files():
                     os.unlink(os.path.join(self.folder, old))
+                if os.path.exists(self.opened):
+                    os.unlink(self.opened)
                 browser = self.start()
-                self.saved(browser, name, content)
-                self.press(browser, "打开")
-                self.wait_row(browser, "为了安全，不直接打开可能含有程序的文件“%s”。请在所在文件夹中查看。"
-                              % name, ["打开", "打开所在文件夹"])
-                if name == "安装.sh":
-                    harness.screenshot(harness.artifact("downloads-bar-not-opened.png"))
-                self.assertEqual(self.handed(), [], "not handed over")
-                # The folder is offered instead.
-                self.press(browser, "打开所在文件夹")
-                self.wait_handed([self.folder])
-                os.unlink(self.opened)
-                browser.kill()
+                try:
+                    self.saved(browser, name, content)
+                    self.press(browser, "打开")
+                    self.wait_row(browser, "为了安全，不直接打开可能含有程序的文件“%s”。请在所在文件夹中查看。"
+                                  % name, ["打开", "打开所在文件夹"])
+                    if name == "安装.sh":
+                        harness.screenshot(harness.artifact("downloads-bar-not-opened.png"))
+                    self.assertEqual(self.handed(), [], "not handed over")
+                    # The folder is offered instead.
+                    self.press(browser, "打开所在文件夹")
+                    self.wait_handed([self.folder])
+                finally:
+                    browser.kill()
 
     def test_a_flood_of_downloads_keeps_the_bar_small(self):
         count = 20
