@@ -14,7 +14,7 @@ TEST(DownloadsBarTexts, ProgressIsAPercentageOrTheAmountSoFar) {
     EXPECT_EQ(browser::DownloadRowProgressText(999, 1000), "99%");
     EXPECT_EQ(browser::DownloadRowProgressText(2000, 1000), "100%") << "never above 100";
     EXPECT_EQ(browser::DownloadRowProgressText(12, 0), "12 字节");
-    EXPECT_EQ(browser::DownloadRowProgressText(340 * 1024, 0), "340 KB");
+    EXPECT_EQ(browser::DownloadRowProgressText(uint64_t{340} * 1024, 0), "340 KB");
     EXPECT_EQ(browser::DownloadRowProgressText(1258291, 0), "1.2 MB");
     // The message pane's note says the same amount.
     EXPECT_EQ(browser::DownloadProgressText("发票.pdf", 45, 100), "正在下载 发票.pdf（45%）");
