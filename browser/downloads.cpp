@@ -4,6 +4,7 @@
 
 #include "browser/downloadfailures.h"
 #include "browser/downloadlimit.h"
+#include "browser/downloadsbar.h"
 #include "browser/rules/downloadfile.h"
 #include "browser/rules/downloadname.h"
 #include "browser/rules/downloadtexts.h"
@@ -67,13 +68,24 @@ public:
         RemoveTemporaryFile();
     }
 
+    // The user's "取消" in its row: stopped, its note gone, the row says so.
+    void CancelByUser() {
+        if (m_bEnded)
+            return;
+        if (CFrameWnd* pFrame = MessageFrame())
+            pFrame->ClearPaneText(kDownloadPane);
+        ShowDownloadRowCancelled(m_nRow);
+        Cancel();
+    }
+
 private:
     CGObjectPtr<WebKitDownload> m_download;
     std::string m_strName; // the safe name it is saved under
     std::string m_strDir;
-    std::string m_strTemp; // the file the engine writes, ours
-    CUniqueFd m_heldTemp;  // holds m_strTemp locked: it is no leftover
-    bool m_bEnded = false; // failed, cancelled or reported already
+    std::string m_strTemp;     // the file the engine writes, ours
+    CUniqueFd m_heldTemp;      // holds m_strTemp locked: it is no leftover
+    bool m_bEnded = false;     // failed, cancelled or reported already
+    CDownloadRowId m_nRow = 0; // its row in the downloads bar, once allowed
 
     // Ours, and the one the engine writes first beside it (".wkdownload"),
     // which it would otherwise leave when the program ends meanwhile.
@@ -91,7 +103,9 @@ private:
         RemoveTemporaryFile();
         if (CFrameWnd* pFrame = MessageFrame())
             pFrame->ClearPaneText(kDownloadPane);
-        ReportDownloadFailure(DownloadFailureText(m_strName, failure, nErrno, m_strDir));
+        const std::string text = DownloadFailureText(m_strName, failure, nErrno, m_strDir);
+        ShowDownloadRowFailed(m_nRow, text);
+        ReportDownloadFailure(text);
     }
 
     // Done with it: it forgets itself.
@@ -122,6 +136,11 @@ private:
             webkit_download_cancel(m_download.get());
             return;
         }
+        // Looked up when asked: it may have ended by then.
+        m_nRow = AddDownloadRow(m_strName, [pDownload = m_download.get()] {
+            if (CDownload* pRunning = FindDownload(pDownload))
+                pRunning->CancelByUser();
+        });
         m_strDir = DownloadDirectory();
         CDownloadFileResult temp = CreateTemporaryDownload(m_strDir, m_strName);
         if (temp.strPath.empty()) {
@@ -144,10 +163,9 @@ private:
             return;
         WebKitURIResponse* response = webkit_download_get_response(pDownload);
         const guint64 nTotal = response ? webkit_uri_response_get_content_length(response) : 0;
-        pFrame->SetPaneText(
-            kDownloadPane,
-            DownloadProgressText(p->m_strName, webkit_download_get_received_data_length(pDownload),
-                                 nTotal));
+        const guint64 nReceived = webkit_download_get_received_data_length(pDownload);
+        ShowDownloadRowProgress(p->m_nRow, nReceived, nTotal);
+        pFrame->SetPaneText(kDownloadPane, DownloadProgressText(p->m_strName, nReceived, nTotal));
     }
 
     static void OnFailed(WebKitDownload* pDownload, GError* error, gpointer self) {
@@ -160,6 +178,7 @@ private:
                             WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
             p->m_bEnded = true;
             p->RemoveTemporaryFile();
+            ShowDownloadRowCancelled(p->m_nRow);
         } else if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR,
                                    WEBKIT_DOWNLOAD_ERROR_DESTINATION)) {
             // Asked for the room the whole file needs: the engine may have
@@ -190,6 +209,7 @@ private:
                 p->Fail(CDownloadFailure::destination, moved.nErrno);
             } else {
                 p->m_strTemp.clear();
+                ShowDownloadRowDone(p->m_nRow, moved.strPath);
                 if (CFrameWnd* pFrame = MessageFrame())
                     pFrame->SetPaneText(kDownloadPane, DownloadDoneText(moved.strPath), true);
             }
@@ -227,6 +247,7 @@ void WatchDownloads(WebKitWebContext* pContext) {
 
 void DownloadUnshowableResponses(WebKitWebView* pWebView) {
     g_signal_connect(pWebView, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
+    EnableDownloadsBarKey(pWebView);
     LimitUnrequestedDownloads(pWebView);
 }
 

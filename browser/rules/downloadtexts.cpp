@@ -55,11 +55,8 @@ std::string FolderCause(int nErrno, std::string_view dir) {
 } // namespace
 
 std::string DownloadProgressText(std::string_view name, uint64_t nReceived, uint64_t nTotal) {
-    const std::string amount = nTotal > 0 ? std::to_string(Percent(static_cast<double>(nReceived) /
-                                                                   static_cast<double>(nTotal))) +
-                                                "%"
-                                          : SizeText(nReceived);
-    return "正在下载 " + std::string(name) + "（" + amount + "）";
+    return "正在下载 " + std::string(name) + "（" + DownloadRowProgressText(nReceived, nTotal) +
+           "）";
 }
 
 std::string DownloadDoneText(std::string_view path) {
@@ -81,6 +78,36 @@ std::string DownloadFailureText(std::string_view name, CDownloadFailure failure,
         break;
     }
     return "无法下载“" + std::string(name) + "”：" + cause + "。";
+}
+
+std::string DownloadRowProgressText(uint64_t nReceived, uint64_t nTotal) {
+    if (nTotal == 0)
+        return SizeText(nReceived);
+    return std::to_string(Percent(static_cast<double>(nReceived) / static_cast<double>(nTotal))) +
+           "%";
+}
+
+std::string MoreDownloadRowsText(unsigned nMore) {
+    return nMore ? "另有 " + std::to_string(nMore) + " 个较早的下载" : "";
+}
+
+std::string OpenFailureText(std::string_view name, COpenFailure failure) {
+    const std::string file = "“" + std::string(name) + "”";
+    switch (failure) {
+    case COpenFailure::program:
+        return "为了安全，不直接打开可能含有程序的文件" + file + "。请在所在文件夹中查看。";
+    case COpenFailure::missing:
+        return "无法打开" + file + "：文件已被移动或删除。";
+    case COpenFailure::noHandler:
+        return "无法打开" + file + "：没有可以打开此类文件的程序。";
+    case COpenFailure::launch:
+        return "无法打开" + file + "：打开它的程序无法启动。";
+    }
+    return "无法打开" + file + "。";
+}
+
+std::string ShowFolderFailureText(std::string_view dir) {
+    return "无法打开文件夹“" + std::string(dir) + "”：没有可以显示文件夹的程序。";
 }
 
 std::string MoreDownloadFailuresText(unsigned nMore) {

@@ -27,6 +27,39 @@ enum class CDownloadFailure {
 std::string DownloadFailureText(std::string_view name, CDownloadFailure failure, int nErrno,
                                 std::string_view dir);
 
+// The state of a download in a row of the downloads bar: "45%", or the
+// amount so far ("1.2 MB") while the size is unknown.
+std::string DownloadRowProgressText(uint64_t nReceived, uint64_t nTotal);
+
+// The states of a row that are not progress; a failed download's row says
+// DownloadFailureText.
+inline constexpr std::string_view kDownloadRowStarting = "正在开始";
+inline constexpr std::string_view kDownloadRowDone = "已完成";
+inline constexpr std::string_view kDownloadRowCancelled = "已取消";
+
+// The row's buttons.
+inline constexpr std::string_view kDownloadCancelButton = "取消";
+inline constexpr std::string_view kDownloadOpenButton = "打开";
+inline constexpr std::string_view kDownloadShowButton = "打开所在文件夹";
+
+// The bar when this run has downloaded nothing yet.
+inline constexpr std::string_view kDownloadsBarEmpty = "本次还没有下载任何文件";
+
+// The bar's last line when it shows only the newest rows: "另有 3 个较早的下载".
+std::string MoreDownloadRowsText(unsigned nMore);
+
+// Why "打开" did not open a downloaded file.
+enum class COpenFailure {
+    program,   // its type can run code: it is not handed over
+    missing,   // moved or removed since
+    noHandler, // no program on the desktop takes its type
+    launch,    // the program could not be started
+};
+std::string OpenFailureText(std::string_view name, COpenFailure failure);
+
+// "打开所在文件夹" found neither the file manager nor a program for folders.
+std::string ShowFolderFailureText(std::string_view dir);
+
 // The line under the failure box's message that counts the failures that
 // came while it was up: "另有 3 个下载失败"; "" for none.
 std::string MoreDownloadFailuresText(unsigned nMore);

@@ -104,10 +104,16 @@ def in_web_content(acc):
     return role(acc) == pyatspi.ROLE_DOCUMENT_WEB
 
 
+# The accessible name of the bar of downloads shown above the status bar.
+DOWNLOADS_BAR = "下载栏"
+
+
 def outside_page_and_bars(acc):
     """A prune for walks of a window's own widgets below its menu bar and
-    toolbar: stops at the page, the menu bar and the toolbar."""
-    return in_web_content(acc) or role(acc) in (pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_TOOL_BAR)
+    toolbar: stops at the page, the menu bar, the toolbar and the downloads
+    bar (whose rows sit right above the status bar)."""
+    return (in_web_content(acc) or role(acc) in (pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_TOOL_BAR)
+            or (role(acc) in (pyatspi.ROLE_PANEL, pyatspi.ROLE_FILLER) and name(acc) == DOWNLOADS_BAR))
 
 
 def has_menu_bar(window):
