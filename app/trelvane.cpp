@@ -2,6 +2,7 @@
 
 #include "aboutdlg.h"
 #include "browser/browsercontrol.h"
+#include "browser/rules/startaddress.h"
 #include "frame/mainfrm.h"
 #include "framework/core/doctemplate.h"
 #include "res/resource.h"
@@ -25,8 +26,13 @@ CTrelvaneApp::~CTrelvaneApp() = default;
 // The one application object.
 CTrelvaneApp theApp;
 
-void CTrelvaneApp::InitApplication() {
+BOOL CTrelvaneApp::InitApplication() {
+    // A Trelvane already running for this user takes a web address or a
+    // plain start over: this one has nothing more to do.
+    if (browser::JoinRunningSession(m_argc, m_argv))
+        return FALSE;
     browser::PrepareEngine();
+    return TRUE;
 }
 
 BOOL CTrelvaneApp::InitInstance() {
@@ -39,6 +45,14 @@ BOOL CTrelvaneApp::InitInstance() {
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
+    // A web address in place of a document: a new document whose page is
+    // that address instead of the home page.
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::fileOpen &&
+        browser::IsWebAddressArgument(m_argv[1])) {
+        CTrelvaneView::SetStartAddress(m_argv[1]);
+        cmdInfo.m_nShellCommand = CCommandLineInfo::fileNew;
+        cmdInfo.m_strFileName.clear();
+    }
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
     if (!m_pMainWnd)

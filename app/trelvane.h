@@ -8,7 +8,7 @@ public:
     CTrelvaneApp();
     ~CTrelvaneApp() override;
 
-    void InitApplication() override;
+    BOOL InitApplication() override;
     BOOL InitInstance() override;
     int ExitInstance() override;
 
