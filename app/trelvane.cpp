@@ -64,6 +64,7 @@ BOOL CTrelvaneApp::InitInstance() {
 }
 
 int CTrelvaneApp::ExitInstance() {
+    browser::LeaveSession();
     browser::CancelDownloads();
     return CWinApp::ExitInstance();
 }

@@ -92,6 +92,10 @@ bool JoinRunningSession(int argc, const char* const* argv) {
     return HandStartToRunningInstance(argc, argv);
 }
 
+void LeaveSession() {
+    StopServingStarts();
+}
+
 void PrepareEngine() {
     PrepareEngineForDesktop();
 }

@@ -23,6 +23,9 @@ void PrepareEngine();
 // the page features (zoom, find, downloads, dialogs, printing).
 void InstallBrowserControl();
 
+// The program is ending: later starts no longer hand their work to it.
+void LeaveSession();
+
 // The program is ending: every running download stops and its temporary
 // file goes, without asking, so none leaves a partial file.
 void CancelDownloads();

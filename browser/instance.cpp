@@ -44,6 +44,12 @@ bool HasSessionBus() {
     return g_file_test(socket.get(), G_FILE_TEST_EXISTS);
 }
 
+// The running instance's registration, for as long as it serves others.
+CGObjectPtr<GApplication>& RunningInstance() {
+    static CGObjectPtr<GApplication> s_instance;
+    return s_instance;
+}
+
 CFrameWnd* MainFrame() {
     CWinApp* pApp = AfxGetApp();
     return pApp ? pApp->m_pMainWnd : nullptr;
@@ -86,8 +92,7 @@ bool HandStartToRunningInstance(int argc, const char* const* argv) {
         // The running instance from now on: its main loop serves the bus.
         g_signal_connect(app.get(), "activate", G_CALLBACK(OnActivate), nullptr);
         g_signal_connect(app.get(), "open", G_CALLBACK(OnOpen), nullptr);
-        static CGObjectPtr<GApplication> s_instance;
-        s_instance = std::move(app);
+        RunningInstance() = std::move(app);
         return false;
     }
     switch (request) {
@@ -109,6 +114,11 @@ bool HandStartToRunningInstance(int argc, const char* const* argv) {
     if (GDBusConnection* connection = g_application_get_dbus_connection(app.get()))
         g_dbus_connection_flush_sync(connection, nullptr, nullptr);
     return true;
+}
+
+void StopServingStarts() {
+    // The last reference: the name is given back on the bus.
+    RunningInstance().reset();
 }
 
 } // namespace browser

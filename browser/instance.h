@@ -16,4 +16,9 @@ namespace browser {
 // serves other starts from its main loop for as long as it lives.
 bool HandStartToRunningInstance(int argc, const char* const* argv);
 
+// The program is ending: later starts no longer find it, and run on their
+// own (or become the running instance) instead of handing their work to a
+// program that is going.
+void StopServingStarts();
+
 } // namespace browser
