@@ -69,6 +69,20 @@ int CTrelvaneApp::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
+std::string CTrelvaneApp::GetInfoText(CInfoRequest request) const {
+    std::string text = CWinApp::GetInfoText(request);
+    if (request != CInfoRequest::help)
+        return text;
+    // The usage names the document; a web address may take its place.
+    constexpr std::string_view kDocumentOnly = " [文件]";
+    if (const size_t at = text.find(kDocumentOnly); at != std::string::npos)
+        text.replace(at, kDocumentOnly.size(), " [文件 | 网址]");
+    if (const size_t at = text.find("  --help"); at != std::string::npos)
+        text.insert(at, "  网址         以 http:// 或 https:// 开头的网址：打开该网页，代替主页；\n"
+                        "               已有 Trelvane 运行时，在它的新窗口中打开\n");
+    return text;
+}
+
 void CTrelvaneApp::OnAppAbout() {
     CAboutDialog aboutDlg;
     aboutDlg.DoModal();

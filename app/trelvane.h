@@ -11,6 +11,7 @@ public:
     BOOL InitApplication() override;
     BOOL InitInstance() override;
     int ExitInstance() override;
+    std::string GetInfoText(CInfoRequest request) const override;
 
 protected:
     void OnAppAbout();
