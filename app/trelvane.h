@@ -8,9 +8,10 @@ public:
     CTrelvaneApp();
     ~CTrelvaneApp() override;
 
-    void InitApplication() override;
+    BOOL InitApplication() override;
     BOOL InitInstance() override;
     int ExitInstance() override;
+    std::string GetInfoText(CInfoRequest request) const override;
 
 protected:
     void OnAppAbout();

@@ -3,10 +3,12 @@
 #include "browser/documentcompletion.h"
 #include "browser/downloads.h"
 #include "browser/enginestart.h"
+#include "browser/instance.h"
 #include "browser/linkpolicy.h"
 #include "browser/loadfaults.h"
 #include "browser/loadprogress.h"
 #include "browser/pagefeatures.h"
+#include "browser/viewpainting.h"
 #include "browser/webcontext.h"
 #include "framework/ui/htmlview.h"
 #include "framework/ui/htmlviewhost.h"
@@ -50,14 +52,7 @@ public:
         if (!widget)
             return nullptr;
         WebKitWebView* pWebView = WEBKIT_WEB_VIEW(widget);
-        // Without a compositing manager the X server does not keep what a
-        // closed menu covered; composited pages would then leave holes
-        // until they next change, so such desktops get pages painted
-        // directly.
-        if (!gdk_screen_is_composited(gtk_widget_get_screen(widget))) {
-            webkit_settings_set_hardware_acceleration_policy(
-                webkit_web_view_get_settings(pWebView), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-        }
+        SetPaintingForScreen(pWebView);
         auto* pUnits = new CViewUnits;
         g_object_set_data_full(G_OBJECT(pWebView), kUnitsKey, pUnits,
                                [](gpointer p) { delete static_cast<CViewUnits*>(p); });
@@ -92,6 +87,14 @@ public:
 };
 
 } // namespace
+
+bool JoinRunningSession(int argc, const char* const* argv) {
+    return HandStartToRunningInstance(argc, argv);
+}
+
+void LeaveSession() {
+    StopServingStarts();
+}
 
 void PrepareEngine() {
     PrepareEngineForDesktop();

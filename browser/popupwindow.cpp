@@ -2,6 +2,7 @@
 
 #include "browser/linkpolicy.h"
 #include "browser/pagefeatures.h"
+#include "browser/viewpainting.h"
 #include "browser/webcontext.h"
 #include "framework/core/afxres.h"
 #include "framework/core/caption.h"
@@ -36,24 +37,40 @@ WebKitWebView* CPopupWindow::Open(WebKitWebView* pOpener, bool bByScript) {
     return (new CPopupWindow(pOpener, bByScript))->m_pWebView;
 }
 
+void CPopupWindow::OpenAddress(const std::string& address) {
+    auto* pThis = new CPopupWindow(nullptr, false);
+    gtk_window_set_default_size(GTK_WINDOW(pThis->m_pWindow), pThis->m_nDefaultWidth,
+                                pThis->m_nDefaultHeight);
+    gtk_window_present(GTK_WINDOW(pThis->m_pWindow));
+    webkit_web_view_load_uri(pThis->m_pWebView, address.c_str());
+}
+
 CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
     : m_bByScript(bByScript), m_nDefaultWidth(kDefaultWidth), m_nDefaultHeight(kDefaultHeight) {
-    GtkWidget* opener = gtk_widget_get_toplevel(GTK_WIDGET(pOpener));
+    GtkWidget* main = MainWindow();
+    GtkWidget* opener = pOpener ? gtk_widget_get_toplevel(GTK_WIDGET(pOpener)) : main;
     if (GTK_IS_WINDOW(opener) && gtk_widget_get_visible(opener))
         gtk_window_get_size(GTK_WINDOW(opener), &m_nDefaultWidth, &m_nDefaultHeight);
-    // Related: the same web process and session as the opener, so its
-    // cookies go along and window.opener reaches back. Its settings are the
-    // opener's, so pages that open windows by themselves stay blocked there
-    // too; the opener's own scripts stay with the opener.
     auto contentManager = AfxAdopt(webkit_user_content_manager_new());
-    m_pWebView =
-        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", pOpener, "settings",
-                                     webkit_web_view_get_settings(pOpener), "user-content-manager",
-                                     contentManager.get(), nullptr));
+    if (pOpener) {
+        // Related: the same web process and session as the opener, so its
+        // cookies go along and window.opener reaches back. Its settings are
+        // the opener's, so pages that open windows by themselves stay
+        // blocked there too; the opener's own scripts stay with the opener.
+        m_pWebView =
+            WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", pOpener, "settings",
+                                         webkit_web_view_get_settings(pOpener),
+                                         "user-content-manager", contentManager.get(), nullptr));
+    } else {
+        // The session's context: its log-ins and site data, nothing of any
+        // page's; the engine's default settings, as the main window's view.
+        m_pWebView =
+            WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", GetWebContext(),
+                                         "user-content-manager", contentManager.get(), nullptr));
+    }
     m_pWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(m_pWindow);
     gtk_window_set_role(window, "trelvane-popup");
-    GtkWidget* main = MainWindow();
     if (main) {
         if (GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(main)))
             gtk_window_set_icon(window, icon);
@@ -78,6 +95,8 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
     gtk_box_pack_end(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
     ShowStatus("");
     gtk_container_add(GTK_CONTAINER(m_pWindow), box);
+    if (!pOpener)
+        SetPaintingForScreen(m_pWebView);
     gtk_widget_show_all(box);
     gtk_widget_grab_focus(GTK_WIDGET(m_pWebView));
 

@@ -26,11 +26,18 @@ public:
     // opener's size by default; a link's or a form's window has the size
     // of the opener's window.
     static WebKitWebView* Open(WebKitWebView* pOpener, bool bByScript);
+    // Opens a window of this kind for an address that comes from outside
+    // the pages (another start of the program): a view of the session's
+    // own, related to no page, as large as the main window, shown at once
+    // and loading the address. The caller has checked the address.
+    static void OpenAddress(const std::string& address);
 
     CPopupWindow(const CPopupWindow&) = delete;
     CPopupWindow& operator=(const CPopupWindow&) = delete;
 
 private:
+    // Without an opener: a view in the session's context with settings of
+    // its own.
     CPopupWindow(WebKitWebView* pOpener, bool bByScript);
     ~CPopupWindow();
 

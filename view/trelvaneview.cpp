@@ -8,6 +8,8 @@
 #include "res/resource.h"
 #include "trelvane_settings.h"
 
+#include <utility>
+
 IMPLEMENT_DYNCREATE(CTrelvaneView, CHtmlView)
 
 namespace {
@@ -15,6 +17,9 @@ namespace {
 bool IsPageEditCommand(UINT nID) {
     return nID == ID_EDIT_UNDO || nID == ID_EDIT_CUT || nID == ID_EDIT_COPY || nID == ID_EDIT_PASTE;
 }
+
+// Given once, loaded once.
+std::string g_strStartAddress;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CTrelvaneView, CHtmlView)
@@ -41,8 +46,16 @@ BOOL CTrelvaneView::PreCreateWindow(CREATESTRUCT& cs) {
     return CHtmlView::PreCreateWindow(cs);
 }
 
+void CTrelvaneView::SetStartAddress(std::string_view address) {
+    g_strStartAddress = address;
+}
+
 void CTrelvaneView::OnInitialUpdate() {
     CHtmlView::OnInitialUpdate();
+    if (!g_strStartAddress.empty()) {
+        Navigate2(std::exchange(g_strStartAddress, std::string()), 0);
+        return;
+    }
     Navigate2(browser::CompleteAddress(m_strHomeAddress), 0);
 }
 

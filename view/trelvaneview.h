@@ -16,6 +16,10 @@ public:
 
     CTrelvaneDoc* GetDocument() const;
 
+    // The page the first view loads in place of the home page (an address
+    // given on the command line); the views after it load the home page.
+    static void SetStartAddress(std::string_view address);
+
     void AssertValid() const override;
     void Dump(CDumpContext& dc) const override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

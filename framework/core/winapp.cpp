@@ -45,7 +45,9 @@ void CWinApp::OnMainWindowDestroyed() {
         pSystem->QuitEventLoop();
 }
 
-void CWinApp::InitApplication() {}
+BOOL CWinApp::InitApplication() {
+    return TRUE;
+}
 
 int CWinApp::ExitInstance() {
     SaveStdProfileSettings();

@@ -34,7 +34,10 @@ public:
 
     // Before the window system starts, while the program has one thread:
     // what must be set up before any toolkit or library starts its own.
-    virtual void InitApplication();
+    // m_argc and m_argv hold the command line already. FALSE ends the
+    // program at once with status 0: its work went elsewhere (another
+    // instance of it took the start over).
+    virtual BOOL InitApplication();
     // FALSE ends the program at once.
     virtual BOOL InitInstance();
     // Writes the profile; returns the exit status.

@@ -72,10 +72,14 @@ int AfxWinMain(int argc, char** argv) {
         fputs(pApp->GetInfoText(request).c_str(), stdout);
         return 0;
     }
-    pApp->InitApplication();
+    pApp->m_argc = argc;
+    pApp->m_argv = argv;
+    if (!pApp->InitApplication())
+        return 0;
     gtk_init(&argc, &argv);
     static CGtkWindowSystem s_windowSystem;
     AfxSetWindowSystem(&s_windowSystem);
+    // The toolkit has taken its own options out.
     pApp->m_argc = argc;
     pApp->m_argv = argv;
     AfxInstallGtkMessageBoxes();

@@ -205,7 +205,10 @@ class SiteData(unittest.TestCase):
                 self.addCleanup(shutil.rmtree, cwd, True)
                 with open(os.path.join(cwd, "address.txt"), "wb") as f:
                     f.write(page_b.encode() + b"\0" * (50 - len(page_b)))
-                with self.start(proxy, cwd=cwd) as second:
+                # Without a session bus: with one, the second start would
+                # hand itself over to the first instead.
+                with Browser(proxy, cwd=cwd,
+                             env=dict(self.profile.env, DBUS_SESSION_BUS_ADDRESS="")) as second:
                     box = second.wait_dialog("Trelvane")
                     self.assertEqual(second.dialog_texts(box),
                                      [MESSAGE % "另一个正在运行的 Trelvane 正在使用它们"])

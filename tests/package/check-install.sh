@@ -28,10 +28,10 @@ match "desktop entry" "$(<"$desktop")" \
     '^Name=Trelvane$' \
     '^GenericName=.*[^ -~]' \
     '^Comment=.*[^ -~]' \
-    '^Exec=trelvane( %f)?$' \
+    '^Exec=trelvane %u$' \
+    '^MimeType=x-scheme-handler/http;x-scheme-handler/https;$' \
     "^Icon=$id\$" \
-    '^Categories=Network;WebBrowser;$' \
-    '!^MimeType='
+    '^Categories=Network;WebBrowser;$'
 match "metainfo" "$(<"$metainfo")" \
     "<launchable type=\"desktop-id\">$id\.desktop</launchable>" \
     '<summary>[ -~]+</summary>' \
@@ -53,7 +53,8 @@ else
         '^\.SH FILES' '^\.SH ENVIRONMENT' \
         '\\-\\-help' '\\-\\-version' 'address\.txt' \
         '\$XDG_CONFIG_HOME/Local AppWizard\\-Generated Applications/Trelvane\.ini' \
-        'http_proxy' 'G_MESSAGES_DEBUG'
+        'http_proxy' 'G_MESSAGES_DEBUG' 'DBUS_SESSION_BUS_ADDRESS' \
+        '^\.RI \[ file " \| " url \]' 'x\\-scheme\\-handler/https'
     # groff comes with man-db; without it the page cannot be rendered anyway.
     if command -v groff >/dev/null; then
         warnings=$(groff -man -Tutf8 -ww -K utf8 -z <<<"$page" 2>&1)

@@ -1,0 +1,124 @@
+#include "browser/instance.h"
+
+#include "browser/popupwindow.h"
+#include "browser/rules/startaddress.h"
+#include "framework/core/cmdline.h"
+#include "framework/core/framewnd.h"
+#include "framework/core/gptr.h"
+#include "framework/core/trace.h"
+#include "framework/core/winapp.h"
+#include "framework/ui/gobjectptr.h"
+
+#include <gio/gio.h>
+#include <string>
+
+namespace browser {
+
+namespace {
+
+// The desktop entry's id (packaging/com.trelvane.Trelvane.desktop): the
+// desktop and the session bus know the program by it.
+constexpr char kApplicationId[] = "com.trelvane.Trelvane";
+
+// What a start asks of the session.
+enum class CStartRequest { activate, openAddress, document };
+
+CStartRequest RequestOf(int argc, const char* const* argv) {
+    CCommandLineInfo info;
+    info.ParseCommandLine(argc, argv);
+    if (info.m_nShellCommand == CCommandLineInfo::fileNew)
+        return CStartRequest::activate;
+    return IsWebAddressArgument(argv[1]) ? CStartRequest::openAddress : CStartRequest::document;
+}
+
+// Whether the session bus can be reached without starting one: GLib would
+// otherwise launch a bus of its own for the X display (dbus-launch), which
+// would outlive the program and serve no one else.
+bool HasSessionBus() {
+    if (const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return true;
+    const char* runtimeDir = g_getenv("XDG_RUNTIME_DIR");
+    if (!runtimeDir || !*runtimeDir)
+        return false;
+    const CGCharPtr socket(g_build_filename(runtimeDir, "bus", nullptr));
+    return g_file_test(socket.get(), G_FILE_TEST_EXISTS);
+}
+
+// The running instance's registration, for as long as it serves others.
+CGObjectPtr<GApplication>& RunningInstance() {
+    static CGObjectPtr<GApplication> s_instance;
+    return s_instance;
+}
+
+CFrameWnd* MainFrame() {
+    CWinApp* pApp = AfxGetApp();
+    return pApp ? pApp->m_pMainWnd : nullptr;
+}
+
+// Another start without an argument: the main window comes to the front.
+void OnActivate(GApplication*, gpointer) {
+    if (CFrameWnd* pFrame = MainFrame())
+        pFrame->ActivateFrame(SW_SHOW);
+}
+
+// Another start with a web address, or any program of the user's on the
+// bus: one window for the first address, when it is a web address as the
+// command line takes one; nothing else is opened or started.
+void OnOpen(GApplication*, GFile** files, gint nFiles, const gchar*, gpointer) {
+    if (nFiles < 1 || !MainFrame())
+        return;
+    const CGCharPtr uri(g_file_get_uri(files[0]));
+    if (!uri || !IsWebAddressArgument(uri.get())) {
+        TRACE0("a forwarded address was refused");
+        return;
+    }
+    TRACE("opening a forwarded address: %s", uri.get());
+    CPopupWindow::OpenAddress(uri.get());
+}
+
+} // namespace
+
+bool HandStartToRunningInstance(int argc, const char* const* argv) {
+    if (!HasSessionBus())
+        return false;
+    const CStartRequest request = RequestOf(argc, argv);
+    auto app = AfxAdopt(g_application_new(kApplicationId, G_APPLICATION_HANDLES_OPEN));
+    CGErrorPtr error;
+    if (!g_application_register(app.get(), nullptr, CGErrorOut(error))) {
+        TRACE("not registered on the session bus: %s", error ? error->message : "");
+        return false;
+    }
+    if (!g_application_get_is_remote(app.get())) {
+        // The running instance from now on: its main loop serves the bus.
+        g_signal_connect(app.get(), "activate", G_CALLBACK(OnActivate), nullptr);
+        g_signal_connect(app.get(), "open", G_CALLBACK(OnOpen), nullptr);
+        RunningInstance() = std::move(app);
+        return false;
+    }
+    switch (request) {
+    case CStartRequest::document:
+        // A document is this start's own: it runs by itself, as ever.
+        return false;
+    case CStartRequest::openAddress: {
+        auto file = AfxAdopt(g_file_new_for_uri(argv[1]));
+        GFile* files[] = {file.get()};
+        g_application_open(app.get(), files, 1, "");
+        break;
+    }
+    case CStartRequest::activate:
+        g_application_activate(app.get());
+        break;
+    }
+    // The calls are sent without waiting for an answer; they must have left
+    // before the process ends.
+    if (GDBusConnection* connection = g_application_get_dbus_connection(app.get()))
+        g_dbus_connection_flush_sync(connection, nullptr, nullptr);
+    return true;
+}
+
+void StopServingStarts() {
+    // The last reference: the name is given back on the bus.
+    RunningInstance().reset();
+}
+
+} // namespace browser
