@@ -1,5 +1,6 @@
 #include "browser/pagefeatures.h"
 
+#include "browser/addressbar.h"
 #include "browser/authdialog.h"
 #include "browser/closeguard.h"
 #include "browser/downloads.h"
@@ -69,6 +70,7 @@ void EnablePageFeatures(WebKitWebView* pWebView, CStatusReport report) {
     ApplyZoomLevel(pWebView);
     EnableZoomKeys(pWebView);
     EnableFindBar(pWebView);
+    EnableAddressBar(pWebView, report);
     DownloadUnshowableResponses(pWebView);
     GuardPage(pWebView, std::move(report));
     EnableAuthDialogs(pWebView);
