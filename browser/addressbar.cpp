@@ -3,10 +3,12 @@
 #include "browser/pagefeatures.h"
 #include "browser/rules/typedaddress.h"
 #include "browser/securityline.h"
+#include "framework/ui/gobjectptr.h"
 #include "framework/ui/windowkeys.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <string>
+#include <vector>
 
 namespace browser {
 
@@ -23,13 +25,40 @@ public:
             m_report = [](const std::string&) {};
     }
     ~CAddressBar() {
-        if (m_pEntry)
-            g_signal_handlers_disconnect_by_data(m_pEntry, this);
-        if (m_pBar)
-            g_signal_handlers_disconnect_by_data(m_pBar, this);
+        WatchWindow(nullptr);
+        for (const auto& object : m_connected)
+            g_signal_handlers_disconnect_by_data(object.get(), this);
     }
     CAddressBar(const CAddressBar&) = delete;
     CAddressBar& operator=(const CAddressBar&) = delete;
+
+    // The bar's keys come first in the view's window, before the window's
+    // own key bindings: the main window binds F6 to a command of its own
+    // that has nothing to do in a window of one view.
+    void WatchWindow(GtkWidget* window) {
+        if (window == m_pWindow)
+            return;
+        if (m_pWindow) {
+            g_signal_handlers_disconnect_by_data(m_pWindow, this);
+            g_object_remove_weak_pointer(G_OBJECT(m_pWindow),
+                                         reinterpret_cast<gpointer*>(&m_pWindow));
+        }
+        m_pWindow = window;
+        if (m_pWindow) {
+            g_object_add_weak_pointer(G_OBJECT(m_pWindow), reinterpret_cast<gpointer*>(&m_pWindow));
+            g_signal_connect(m_pWindow, "event", G_CALLBACK(OnWindowEvent), this);
+        }
+    }
+
+    static void OnHierarchyChanged(GtkWidget* webView, GtkWidget*, gpointer self) {
+        GtkWidget* toplevel = gtk_widget_get_toplevel(webView);
+        static_cast<CAddressBar*>(self)->WatchWindow(GTK_IS_WINDOW(toplevel) ? toplevel : nullptr);
+    }
+
+    static gboolean OnWindowEvent(GtkWidget*, GdkEvent* event, gpointer self) {
+        return event->type == GDK_KEY_PRESS &&
+               static_cast<CAddressBar*>(self)->OnWindowKey(&event->key);
+    }
 
     bool OnWindowKey(GdkEventKey* event) {
         const GdkModifierType mods = AfxKeyModifiers(event);
@@ -48,6 +77,14 @@ private:
     CSecurityLine m_securityLine;
     GtkWidget* m_pBar = nullptr; // made when first opened; the view's box holds it
     GtkWidget* m_pEntry = nullptr;
+    GtkWidget* m_pWindow = nullptr;                // the window whose keys it watches
+    std::vector<CGObjectPtr<GObject>> m_connected; // the bar's widgets whose signals call this
+
+    void Connect(gpointer object, const char* signal, GCallback handler, bool bSwapped = false) {
+        g_signal_connect_data(object, signal, handler, this, nullptr,
+                              bSwapped ? G_CONNECT_SWAPPED : GConnectFlags(0));
+        m_connected.emplace_back(G_OBJECT(g_object_ref(object)));
+    }
 
     // Shows the bar with the page's address in it, all of it selected.
     void Open() {
@@ -82,10 +119,7 @@ private:
             return;
         }
         Close();
-        WebKitWebView* pWebView = m_pWebView;
-        const std::string address = typed.strAddress;
-        LeavePage(pWebView,
-                  [pWebView, address] { webkit_web_view_load_uri(pWebView, address.c_str()); });
+        OpenUserAddress(m_pWebView, typed.strAddress);
     }
 
     bool Make() {
@@ -108,9 +142,8 @@ private:
         gtk_box_pack_start(GTK_BOX(row), m_securityLine.GetWidget(), FALSE, FALSE, 0);
         gtk_box_pack_start(GTK_BOX(row), m_pEntry, TRUE, TRUE, 0);
 
-        g_signal_connect_swapped(m_pEntry, "activate", G_CALLBACK(+[](CAddressBar* p) { p->Go(); }),
-                                 this);
-        g_signal_connect(m_pBar, "key-press-event", G_CALLBACK(OnBarKey), this);
+        Connect(m_pEntry, "activate", G_CALLBACK(+[](CAddressBar* p) { p->Go(); }), true);
+        Connect(m_pBar, "key-press-event", G_CALLBACK(OnBarKey));
 
         // Right below the page, above whatever the box holds after it.
         gtk_box_pack_start(GTK_BOX(box), m_pBar, FALSE, FALSE, 0);
@@ -132,13 +165,19 @@ private:
 
 } // namespace
 
+void OpenUserAddress(WebKitWebView* pWebView, const std::string& address) {
+    LeavePage(pWebView,
+              [pWebView, address] { webkit_web_view_load_uri(pWebView, address.c_str()); });
+}
+
 void EnableAddressBar(WebKitWebView* pWebView, CStatusReport report) {
     // Freed when the view is, after the window and the bar have gone.
     auto* pBar = new CAddressBar(pWebView, std::move(report));
     g_object_set_data_full(G_OBJECT(pWebView), "trelvane-address-bar", pBar,
                            [](gpointer p) { delete static_cast<CAddressBar*>(p); });
-    AfxWatchWindowKeys(GTK_WIDGET(pWebView),
-                       [pBar](GdkEventKey* event) { return pBar->OnWindowKey(event); });
+    g_signal_connect(pWebView, "hierarchy-changed", G_CALLBACK(CAddressBar::OnHierarchyChanged),
+                     pBar);
+    CAddressBar::OnHierarchyChanged(GTK_WIDGET(pWebView), nullptr, pBar);
 }
 
 } // namespace browser

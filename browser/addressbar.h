@@ -12,6 +12,7 @@
 
 #include "browser/linkpolicy.h"
 
+#include <string>
 #include <webkit2/webkit2.h>
 
 namespace browser {
@@ -20,5 +21,9 @@ namespace browser {
 // status bar of that window. The bar is made the first time it is asked
 // for, below the view in the box that holds it.
 void EnableAddressBar(WebKitWebView* pWebView, CStatusReport report);
+
+// Opens an address the user gave (typed, dropped) in the view, as the
+// program's own navigation does: the page's dialogs are dismissed first.
+void OpenUserAddress(WebKitWebView* pWebView, const std::string& address);
 
 } // namespace browser

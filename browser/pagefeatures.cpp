@@ -6,6 +6,7 @@
 #include "browser/downloads.h"
 #include "browser/findbar.h"
 #include "browser/leavewatch.h"
+#include "browser/linkdrop.h"
 #include "browser/pointerlock.h"
 #include "browser/printlimit.h"
 #include "browser/scriptdialogs.h"
@@ -71,6 +72,7 @@ void EnablePageFeatures(WebKitWebView* pWebView, CStatusReport report) {
     EnableZoomKeys(pWebView);
     EnableFindBar(pWebView);
     EnableAddressBar(pWebView, report);
+    EnableLinkDrops(pWebView, report);
     DownloadUnshowableResponses(pWebView);
     GuardPage(pWebView, std::move(report));
     EnableAuthDialogs(pWebView);
