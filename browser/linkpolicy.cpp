@@ -26,11 +26,6 @@ std::string Shortened(const char* uri) {
     return AfxUtf8Shortened(uri, kMaxBytes);
 }
 
-void Refuse(const char* uri, const CStatusReport& report) {
-    g_debug("refused to open %s", uri);
-    report("已阻止打开此链接：" + Shortened(uri));
-}
-
 // A gesture the engine also counts as the user's: a click or key press of
 // the user on this view, still unspent on USE.
 bool SpendGesture(WebKitWebView* pWebView, WebKitNavigationAction* pAction, CGestureUse use) {
@@ -48,7 +43,7 @@ void SendToMailHandler(WebKitWebView* pWebView, WebKitNavigationAction* pAction,
         return;
     }
     if (!SpendGesture(pWebView, pAction, CGestureUse::externalProgram)) {
-        Refuse(uri, report);
+        RefuseAddress(uri, report);
         return;
     }
     CGObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
@@ -68,6 +63,11 @@ const char* RequestUri(WebKitNavigationAction* pAction) {
 
 } // namespace
 
+void RefuseAddress(const char* uri, const CStatusReport& report) {
+    g_debug("refused to open %s", uri);
+    report("已阻止打开此链接：" + Shortened(uri));
+}
+
 GtkWidget* HandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* pAction,
                                const CStatusReport& report) {
     const char* uri = RequestUri(pAction);
@@ -85,7 +85,7 @@ GtkWidget* HandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* p
         SendToMailHandler(pOpener, pAction, uri, report);
         return nullptr;
     case CWindowRequestTarget::refused:
-        Refuse(uri, report);
+        RefuseAddress(uri, report);
         return nullptr;
     }
     return nullptr;
@@ -108,7 +108,7 @@ gboolean HandleNavigationPolicy(WebKitWebView* pWebView, WebKitPolicyDecision* p
         return TRUE;
     case CNavigationTarget::refused:
         webkit_policy_decision_ignore(pDecision);
-        Refuse(uri, report);
+        RefuseAddress(uri, report);
         return TRUE;
     }
     return FALSE;

@@ -17,6 +17,10 @@ namespace browser {
 // Shows a short message in the status bar of the page's window.
 using CStatusReport = std::function<void(const std::string&)>;
 
+// Says in the status bar that the address is not opened: a link's, or one
+// the user gave (typed or dropped) of a scheme that is refused.
+void RefuseAddress(const char* uri, const CStatusReport& report);
+
 // For a view's "create" signal: the pop-up's view, or null when no window
 // opens.
 GtkWidget* HandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* pAction,

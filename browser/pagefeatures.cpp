@@ -1,10 +1,12 @@
 #include "browser/pagefeatures.h"
 
+#include "browser/addressbar.h"
 #include "browser/authdialog.h"
 #include "browser/closeguard.h"
 #include "browser/downloads.h"
 #include "browser/findbar.h"
 #include "browser/leavewatch.h"
+#include "browser/linkdrop.h"
 #include "browser/pointerlock.h"
 #include "browser/printlimit.h"
 #include "browser/scriptdialogs.h"
@@ -69,6 +71,8 @@ void EnablePageFeatures(WebKitWebView* pWebView, CStatusReport report) {
     ApplyZoomLevel(pWebView);
     EnableZoomKeys(pWebView);
     EnableFindBar(pWebView);
+    EnableAddressBar(pWebView, report);
+    EnableLinkDrops(pWebView, report);
     DownloadUnshowableResponses(pWebView);
     GuardPage(pWebView, std::move(report));
     EnableAuthDialogs(pWebView);

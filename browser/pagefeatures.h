@@ -8,9 +8,10 @@
 
 namespace browser {
 
-// The kept zoom level and the zoom keys, find in page, downloads of the
-// responses the view cannot show, the page's script dialogs, printing, its
-// leave-page question on closing and its sites' log-in requests. Every view
+// The kept zoom level and the zoom keys, find in page, the address bar and
+// links dropped on the page, downloads of the responses the view cannot
+// show, the page's script dialogs, printing, its leave-page question on
+// closing and its sites' log-in requests. Every view
 // calls this once when it is made; report shows a short message in the
 // status bar of the view's window.
 void EnablePageFeatures(WebKitWebView* pWebView, CStatusReport report = {});

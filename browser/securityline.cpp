@@ -56,7 +56,7 @@ std::string TakeUntrustedUri(WebKitWebView* pWebView) {
 
 } // namespace
 
-CSecurityLine::CSecurityLine() {
+CSecurityLine::CSecurityLine(Content content) {
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     m_pBox.reset(GTK_WIDGET(g_object_ref_sink(box)));
     gtk_widget_set_margin_start(box, 4);
@@ -69,9 +69,11 @@ CSecurityLine::CSecurityLine() {
     m_pState = gtk_label_new(nullptr);
     gtk_widget_set_margin_end(m_pState, 8);
     gtk_box_pack_start(GTK_BOX(box), m_pState, FALSE, FALSE, 0);
-    m_pPrefix = AddressLabel(box, false);
-    m_pHost = AddressLabel(box, false);
-    m_pRest = AddressLabel(box, true);
+    if (content == signAndAddress) {
+        m_pPrefix = AddressLabel(box, false);
+        m_pHost = AddressLabel(box, false);
+        m_pRest = AddressLabel(box, true);
+    }
     gtk_widget_show_all(box);
     // Nothing is committed yet: an empty page of no site.
     Show("about:blank", CPageSecurity::insecure);
@@ -116,12 +118,14 @@ void CSecurityLine::Show(const char* uri, CPageSecurity security) {
     gtk_widget_set_visible(m_pState, security != CPageSecurity::secure);
 
     const CAddressParts parts = SplitAddress(uri);
+    gtk_widget_set_tooltip_text(m_pBox.get(), parts.Whole().c_str());
+    if (!m_pPrefix)
+        return;
     gtk_label_set_text(GTK_LABEL(m_pPrefix), parts.strPrefix.c_str());
     CGCharPtr host(g_markup_printf_escaped("<b>%s</b>", parts.strHost.c_str()));
     gtk_label_set_markup(GTK_LABEL(m_pHost), host.get());
     gtk_widget_set_visible(m_pHost, !parts.strHost.empty());
     gtk_label_set_text(GTK_LABEL(m_pRest), parts.strRest.c_str());
-    gtk_widget_set_tooltip_text(m_pBox.get(), parts.Whole().c_str());
 }
 
 void CSecurityLine::OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self) {

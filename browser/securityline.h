@@ -3,6 +3,7 @@
 // and the full address the page committed to, the host always in view.
 // It cannot be edited and follows every load, redirect and step in history
 // of the view, showing an address only once the view has committed to it.
+// Beside a field that holds the address already, it shows the sign alone.
 // A window packs GetWidget() where it likes.
 #pragma once
 
@@ -18,7 +19,11 @@ namespace browser {
 
 class CSecurityLine {
 public:
-    CSecurityLine();
+    enum Content {
+        signAndAddress,
+        signOnly,
+    };
+    explicit CSecurityLine(Content content = signAndAddress);
     ~CSecurityLine();
     CSecurityLine(const CSecurityLine&) = delete;
     CSecurityLine& operator=(const CSecurityLine&) = delete;
@@ -38,7 +43,7 @@ private:
     CGObjectPtr<GtkWidget> m_pBox; // held: the window may take its widgets down first
     GtkWidget* m_pIcon = nullptr;
     GtkWidget* m_pState = nullptr;
-    GtkWidget* m_pPrefix = nullptr;
+    GtkWidget* m_pPrefix = nullptr; // the address's labels: none for signOnly
     GtkWidget* m_pHost = nullptr;
     GtkWidget* m_pRest = nullptr;
     CWeakWebView m_webView;
