@@ -1,5 +1,6 @@
 #include "browser/addressbar.h"
 
+#include "browser/pagebar.h"
 #include "browser/pagefeatures.h"
 #include "browser/rules/typedaddress.h"
 #include "browser/securityline.h"
@@ -123,15 +124,10 @@ private:
     }
 
     bool Make() {
-        GtkWidget* box = gtk_widget_get_parent(GTK_WIDGET(m_pWebView));
-        if (!GTK_IS_BOX(box))
+        GtkWidget* row = nullptr;
+        m_pBar = NewPageBar(GTK_WIDGET(m_pWebView), row);
+        if (!m_pBar)
             return false;
-        m_pBar = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-        gtk_box_pack_start(GTK_BOX(m_pBar), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE,
-                           FALSE, 0);
-        GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-        g_object_set(row, "margin", 4, nullptr);
-        gtk_box_pack_start(GTK_BOX(m_pBar), row, FALSE, FALSE, 0);
 
         GtkWidget* label = gtk_label_new("地址：");
         m_pEntry = gtk_entry_new();
@@ -145,12 +141,6 @@ private:
         Connect(m_pEntry, "activate", G_CALLBACK(+[](CAddressBar* p) { p->Go(); }), true);
         Connect(m_pBar, "key-press-event", G_CALLBACK(OnBarKey));
 
-        // Right below the page, above whatever the box holds after it.
-        gtk_box_pack_start(GTK_BOX(box), m_pBar, FALSE, FALSE, 0);
-        int nPosition = 0;
-        gtk_container_child_get(GTK_CONTAINER(box), GTK_WIDGET(m_pWebView), "position", &nPosition,
-                                nullptr);
-        gtk_box_reorder_child(GTK_BOX(box), m_pBar, nPosition + 1);
         gtk_widget_show_all(m_pBar);
         return true;
     }

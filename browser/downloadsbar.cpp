@@ -1,6 +1,7 @@
 #include "browser/downloadsbar.h"
 
 #include "browser/openfile.h"
+#include "browser/pagebar.h"
 #include "browser/rules/downloadtexts.h"
 #include "framework/core/framewnd.h"
 #include "framework/core/winapp.h"
@@ -131,16 +132,11 @@ private:
     bool Make() {
         GtkWidget* window = MainWindow();
         GtkWidget* view = window ? FindWebView(window) : nullptr;
-        GtkWidget* box = view ? gtk_widget_get_parent(view) : nullptr;
-        if (!GTK_IS_BOX(box))
+        GtkWidget* body = nullptr;
+        m_pBar = view ? NewPageBar(view, body) : nullptr;
+        if (!m_pBar)
             return false;
-        m_pBar = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
         atk_object_set_name(gtk_widget_get_accessible(m_pBar), "下载栏");
-        gtk_box_pack_start(GTK_BOX(m_pBar), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE,
-                           FALSE, 0);
-        GtkWidget* body = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-        g_object_set(body, "margin", 4, nullptr);
-        gtk_box_pack_start(GTK_BOX(m_pBar), body, FALSE, FALSE, 0);
 
         GtkWidget* title = NewLabel("下载：");
         gtk_widget_set_valign(title, GTK_ALIGN_START);
@@ -151,12 +147,8 @@ private:
         gtk_style_context_add_class(gtk_widget_get_style_context(m_pMore), "dim-label");
         gtk_box_pack_start(GTK_BOX(column), m_pRows, FALSE, FALSE, 0);
         gtk_box_pack_start(GTK_BOX(column), m_pMore, FALSE, FALSE, 0);
-        GtkWidget* close =
-            gtk_button_new_from_icon_name("window-close-symbolic", GTK_ICON_SIZE_MENU);
-        gtk_button_set_relief(GTK_BUTTON(close), GTK_RELIEF_NONE);
+        GtkWidget* close = NewBarCloseButton("关闭下载栏");
         gtk_widget_set_valign(close, GTK_ALIGN_START);
-        gtk_widget_set_tooltip_text(close, "关闭下载栏");
-        atk_object_set_name(gtk_widget_get_accessible(close), "关闭下载栏");
         gtk_box_pack_start(GTK_BOX(body), title, FALSE, FALSE, 0);
         gtk_box_pack_start(GTK_BOX(body), column, TRUE, TRUE, 0);
         gtk_box_pack_end(GTK_BOX(body), close, FALSE, FALSE, 0);
@@ -165,11 +157,6 @@ private:
         g_signal_connect_swapped(m_pBar, "destroy",
                                  G_CALLBACK(+[](CDownloadsBar* p) { p->Forget(); }), this);
 
-        // Right below the page, above whatever the box holds after it.
-        gtk_box_pack_start(GTK_BOX(box), m_pBar, FALSE, FALSE, 0);
-        int nPosition = 0;
-        gtk_container_child_get(GTK_CONTAINER(box), view, "position", &nPosition, nullptr);
-        gtk_box_reorder_child(GTK_BOX(box), m_pBar, nPosition + 1);
         gtk_widget_show_all(m_pBar);
         for (CRow& row : m_rows)
             MakeRow(row);

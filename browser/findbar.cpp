@@ -1,5 +1,6 @@
 #include "browser/findbar.h"
 
+#include "browser/pagebar.h"
 #include "browser/pagetexts.h"
 #include "browser/rules/findtext.h"
 #include "framework/ui/gobjectptr.h"
@@ -159,15 +160,10 @@ private:
     }
 
     bool Make() {
-        GtkWidget* box = gtk_widget_get_parent(GTK_WIDGET(m_pWebView));
-        if (!GTK_IS_BOX(box))
+        GtkWidget* row = nullptr;
+        m_pBar = NewPageBar(GTK_WIDGET(m_pWebView), row);
+        if (!m_pBar)
             return false;
-        m_pBar = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-        gtk_box_pack_start(GTK_BOX(m_pBar), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE,
-                           FALSE, 0);
-        GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-        g_object_set(row, "margin", 4, nullptr);
-        gtk_box_pack_start(GTK_BOX(m_pBar), row, FALSE, FALSE, 0);
 
         GtkWidget* label = gtk_label_new("查找：");
         m_pEntry = gtk_entry_new();
@@ -177,11 +173,7 @@ private:
         GtkWidget* previous = gtk_button_new_with_label("上一个");
         GtkWidget* next = gtk_button_new_with_label("下一个");
         m_pResult = gtk_label_new(nullptr);
-        GtkWidget* close =
-            gtk_button_new_from_icon_name("window-close-symbolic", GTK_ICON_SIZE_MENU);
-        gtk_button_set_relief(GTK_BUTTON(close), GTK_RELIEF_NONE);
-        gtk_widget_set_tooltip_text(close, "关闭查找栏");
-        atk_object_set_name(gtk_widget_get_accessible(close), "关闭查找栏");
+        GtkWidget* close = NewBarCloseButton("关闭查找栏");
         for (GtkWidget* w : {label, m_pEntry, previous, next, m_pResult})
             gtk_box_pack_start(GTK_BOX(row), w, FALSE, FALSE, 0);
         gtk_box_pack_end(GTK_BOX(row), close, FALSE, FALSE, 0);
@@ -193,12 +185,6 @@ private:
         Connect(next, "clicked", G_CALLBACK(+[](CFindBar* p) { p->Step(false); }), true);
         Connect(close, "clicked", G_CALLBACK(+[](CFindBar* p) { p->Close(); }), true);
 
-        // Right below the page, above whatever the box holds after it.
-        gtk_box_pack_start(GTK_BOX(box), m_pBar, FALSE, FALSE, 0);
-        int nPosition = 0;
-        gtk_container_child_get(GTK_CONTAINER(box), GTK_WIDGET(m_pWebView), "position", &nPosition,
-                                nullptr);
-        gtk_box_reorder_child(GTK_BOX(box), m_pBar, nPosition + 1);
         gtk_widget_show_all(m_pBar);
         return true;
     }
