@@ -119,11 +119,16 @@ class SingleInstance(unittest.TestCase):
             self.assertEqual([u for _, u in proxy.requests() if "trelvane.test" in u], [],
                              "nothing is loaded for an argument that is not a web address")
 
+    def shop(self, item):
+        """A proxy serving the home page, which sets a lasting log-in, and ITEM."""
+        proxy = Proxy()
+        proxy.add(self.home, Page(title="首页", headers={"Set-Cookie": LOGIN + "; Max-Age=86400; Path=/"}))
+        proxy.add(item, Page(title="商品详情"))
+        return proxy
+
     def test_a_second_start_opens_its_address_in_the_running_session(self):
         item = self.home + "item?id=7"
-        with Proxy() as proxy:
-            proxy.add(self.home, Page(title="首页", headers={"Set-Cookie": LOGIN + "; Max-Age=86400; Path=/"}))
-            proxy.add(item, Page(title="商品详情"))
+        with self.shop(item) as proxy:
             with self.start(proxy) as first:
                 first.wait_caption("首页 - Trelvane")
                 with self.start(proxy, [item]) as second:
@@ -160,9 +165,7 @@ class SingleInstance(unittest.TestCase):
 
     def test_without_a_session_bus_each_start_runs_on_its_own(self):
         item = self.home + "item?id=7"
-        with Proxy() as proxy:
-            proxy.add(self.home, Page(title="首页", headers={"Set-Cookie": LOGIN + "; Max-Age=86400; Path=/"}))
-            proxy.add(item, Page(title="商品详情"))
+        with self.shop(item) as proxy:
             with self.start(proxy) as first:
                 first.wait_caption("首页 - Trelvane")
                 # Unset, and a bus address where no bus listens.
