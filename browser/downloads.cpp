@@ -30,12 +30,6 @@ namespace {
 // until the download is complete.
 constexpr const char* kEngineSuffix = ".wkdownload";
 
-// The main window's message pane, while there is one.
-CFrameWnd* MessageFrame() {
-    CWinApp* pApp = AfxGetApp();
-    return pApp ? pApp->m_pMainWnd : nullptr;
-}
-
 // Room a download needs when the engine could not write it: the whole
 // file when its size is known, else what came so far and a little more.
 constexpr guint64 kUnknownSizeRoom = guint64{1024} * 1024;
@@ -72,7 +66,7 @@ public:
     void CancelByUser() {
         if (m_bEnded)
             return;
-        if (CFrameWnd* pFrame = MessageFrame())
+        if (CFrameWnd* pFrame = AfxGetMainWnd())
             pFrame->ClearPaneText(kDownloadPane);
         ShowDownloadRowCancelled(m_nRow);
         Cancel();
@@ -101,7 +95,7 @@ private:
     void Fail(CDownloadFailure failure, int nErrno) {
         m_bEnded = true;
         RemoveTemporaryFile();
-        if (CFrameWnd* pFrame = MessageFrame())
+        if (CFrameWnd* pFrame = AfxGetMainWnd())
             pFrame->ClearPaneText(kDownloadPane);
         const std::string text = DownloadFailureText(m_strName, failure, nErrno, m_strDir);
         ShowDownloadRowFailed(m_nRow, text);
@@ -158,7 +152,7 @@ private:
 
     static void OnProgress(WebKitDownload* pDownload, GParamSpec*, gpointer self) {
         auto* p = static_cast<CDownload*>(self);
-        CFrameWnd* pFrame = MessageFrame();
+        CFrameWnd* pFrame = AfxGetMainWnd();
         if (p->m_bEnded || p->m_strTemp.empty() || !pFrame)
             return;
         WebKitURIResponse* response = webkit_download_get_response(pDownload);
@@ -210,7 +204,7 @@ private:
             } else {
                 p->m_strTemp.clear();
                 ShowDownloadRowDone(p->m_nRow, moved.strPath);
-                if (CFrameWnd* pFrame = MessageFrame())
+                if (CFrameWnd* pFrame = AfxGetMainWnd())
                     pFrame->SetPaneText(kDownloadPane, DownloadDoneText(moved.strPath), true);
             }
         }

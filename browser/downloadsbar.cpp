@@ -41,12 +41,6 @@ struct CGListDeleter {
     void operator()(GList* p) const { g_list_free(p); }
 };
 
-// The main window's widget, while there is one.
-GtkWidget* MainWindow() {
-    CWinApp* pApp = AfxGetApp();
-    return pApp && pApp->m_pMainWnd ? AfxGetWidget(pApp->m_pMainWnd->m_hWnd) : nullptr;
-}
-
 // The page's view in a window.
 GtkWidget* FindWebView(GtkWidget* widget) {
     if (WEBKIT_IS_WEB_VIEW(widget))
@@ -130,7 +124,7 @@ private:
     GtkWidget* m_pMore = nullptr;
 
     bool Make() {
-        GtkWidget* window = MainWindow();
+        GtkWidget* window = AfxGetMainWindowWidget();
         GtkWidget* view = window ? FindWebView(window) : nullptr;
         GtkWidget* body = nullptr;
         m_pBar = view ? NewPageBar(view, body) : nullptr;
@@ -310,7 +304,7 @@ void EnableDownloadsBarKey(WebKitWebView* pWebView) {
     AfxWatchWindowKeys(view, [view](GdkEventKey* event) {
         if (AfxKeyModifiers(event) != (GDK_CONTROL_MASK | GDK_SHIFT_MASK) ||
             gdk_keyval_to_lower(event->keyval) != GDK_KEY_y ||
-            gtk_widget_get_toplevel(view) != MainWindow())
+            gtk_widget_get_toplevel(view) != AfxGetMainWindowWidget())
             return false;
         CDownloadsBar::Bar().Show();
         return true;

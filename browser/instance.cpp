@@ -50,14 +50,9 @@ CGObjectPtr<GApplication>& RunningInstance() {
     return s_instance;
 }
 
-CFrameWnd* MainFrame() {
-    CWinApp* pApp = AfxGetApp();
-    return pApp ? pApp->m_pMainWnd : nullptr;
-}
-
 // Another start without an argument: the main window comes to the front.
 void OnActivate(GApplication*, gpointer) {
-    if (CFrameWnd* pFrame = MainFrame())
+    if (CFrameWnd* pFrame = AfxGetMainWnd())
         pFrame->ActivateFrame(SW_SHOW);
 }
 
@@ -65,7 +60,7 @@ void OnActivate(GApplication*, gpointer) {
 // bus: one window for the first address, when it is a web address as the
 // command line takes one; nothing else is opened or started.
 void OnOpen(GApplication*, GFile** files, gint nFiles, const gchar*, gpointer) {
-    if (nFiles < 1 || !MainFrame())
+    if (nFiles < 1 || !AfxGetMainWnd())
         return;
     const CGCharPtr uri(g_file_get_uri(files[0]));
     if (!uri || !IsWebAddressArgument(uri.get())) {

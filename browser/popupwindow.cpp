@@ -26,10 +26,6 @@ gboolean OnPopupDeleteEvent(GtkWidget* window, GdkEvent*, gpointer webView) {
     return TRUE;
 }
 
-GtkWidget* MainWindow() {
-    CWinApp* pApp = AfxGetApp();
-    return pApp && pApp->m_pMainWnd ? AfxGetWidget(pApp->m_pMainWnd->m_hWnd) : nullptr;
-}
 } // namespace
 
 WebKitWebView* CPopupWindow::Open(WebKitWebView* pOpener, bool bByScript) {
@@ -47,7 +43,7 @@ void CPopupWindow::OpenAddress(const std::string& address) {
 
 CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
     : m_bByScript(bByScript), m_nDefaultWidth(kDefaultWidth), m_nDefaultHeight(kDefaultHeight) {
-    GtkWidget* main = MainWindow();
+    GtkWidget* main = AfxGetMainWindowWidget();
     GtkWidget* opener = pOpener ? gtk_widget_get_toplevel(GTK_WIDGET(pOpener)) : main;
     if (GTK_IS_WINDOW(opener) && gtk_widget_get_visible(opener))
         gtk_window_get_size(GTK_WINDOW(opener), &m_nDefaultWidth, &m_nDefaultHeight);

@@ -14,6 +14,11 @@ constexpr const char* kRecentFileSection = "Recent File List";
 constexpr const char* kRecentFileEntry = "File%d";
 } // namespace
 
+CFrameWnd* AfxGetMainWnd() {
+    CWinApp* pApp = AfxGetApp();
+    return pApp ? pApp->m_pMainWnd : nullptr;
+}
+
 CWinApp* AfxGetApp() {
     return g_pApp;
 }

@@ -84,3 +84,5 @@ protected:
 };
 
 CWinApp* AfxGetApp();
+// The application's main window (null before it is made and after it has gone).
+CFrameWnd* AfxGetMainWnd();

@@ -11,8 +11,8 @@ guint g_idleSource = 0;
 
 gboolean OnIdle(gpointer) {
     g_idleSource = 0;
-    if (CWinApp* pApp = AfxGetApp(); pApp && pApp->m_pMainWnd)
-        pApp->m_pMainWnd->OnIdleUpdateCmdUI();
+    if (CFrameWnd* pFrame = AfxGetMainWnd())
+        pFrame->OnIdleUpdateCmdUI();
     return G_SOURCE_REMOVE;
 }
 

@@ -48,9 +48,8 @@ int ShowMessageDialog(std::string_view caption, std::string_view text, UINT nTyp
         break;
     }
     GtkWindow* parent = nullptr;
-    if (CWinApp* pApp = AfxGetApp(); pApp && pApp->m_pMainWnd && pApp->m_pMainWnd->m_hWnd &&
-                                     gtk_widget_get_visible(AfxGetWidget(pApp->m_pMainWnd->m_hWnd)))
-        parent = GTK_WINDOW(AfxGetWidget(pApp->m_pMainWnd->m_hWnd));
+    if (GtkWidget* main = AfxGetMainWindowWidget(); main && gtk_widget_get_visible(main))
+        parent = GTK_WINDOW(main);
 
     const std::string message = ShownText(text);
     GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,

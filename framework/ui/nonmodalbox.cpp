@@ -11,10 +11,7 @@
 namespace {
 
 GtkWindow* MainWindow() {
-    CWinApp* pApp = AfxGetApp();
-    if (!pApp || !pApp->m_pMainWnd || !pApp->m_pMainWnd->m_hWnd)
-        return nullptr;
-    GtkWidget* widget = AfxGetWidget(pApp->m_pMainWnd->m_hWnd);
+    GtkWidget* widget = AfxGetMainWindowWidget();
     return widget && gtk_widget_get_visible(widget) ? GTK_WINDOW(widget) : nullptr;
 }
 

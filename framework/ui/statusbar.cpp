@@ -64,6 +64,7 @@ void OnBarRealize(GtkWidget* bar, gpointer) {
 
 void AfxStyleStatusPanes(GtkWidget* panes) {
     gtk_style_context_add_class(gtk_widget_get_style_context(panes), "statusbar");
+    atk_object_set_name(gtk_widget_get_accessible(panes), AFX_STATUS_BAR_NAME);
     gtk_widget_set_margin_start(panes, 4);
     gtk_widget_set_margin_end(panes, 16);
     gtk_widget_set_margin_top(panes, 2);

@@ -4,7 +4,11 @@
 
 #include <gtk/gtk.h>
 
-// Styles a horizontal box as a status bar's row of panes.
+// The status bar's name for the screen reader.
+inline constexpr const char* AFX_STATUS_BAR_NAME = "状态栏";
+
+// Styles a horizontal box as a status bar's row of panes, named for the
+// screen reader (the status bar's texts are read from it).
 void AfxStyleStatusPanes(GtkWidget* panes);
 
 // The message pane: a label that takes the row's free width and is cut with

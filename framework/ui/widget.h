@@ -13,3 +13,6 @@ inline GtkWidget* AfxGetWidget(HWND hWnd) {
 inline HWND AfxGetHandle(GtkWidget* pWidget) {
     return reinterpret_cast<HWND>(pWidget);
 }
+
+// The main window's top-level widget (null while there is none).
+GtkWidget* AfxGetMainWindowWidget();

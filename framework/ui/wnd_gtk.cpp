@@ -1,4 +1,6 @@
 // The widget side of CWnd.
+#include "../core/framewnd.h"
+#include "../core/winapp.h"
 #include "widget.h"
 #include "windowsystem_gtk.h"
 
@@ -36,4 +38,9 @@ void CGtkWindowSystem::BringWindowToTop(HWND hWnd) {
 
 void CGtkWindowSystem::DestroyWindow(HWND hWnd) {
     gtk_widget_destroy(AfxGetWidget(hWnd));
+}
+
+GtkWidget* AfxGetMainWindowWidget() {
+    const CFrameWnd* pFrame = AfxGetMainWnd();
+    return pFrame && pFrame->m_hWnd ? AfxGetWidget(pFrame->m_hWnd) : nullptr;
 }

@@ -51,7 +51,7 @@ __all__ = [
     "text_of", "in_web_content", "wait_until",
     "xdotool", "compositing_manager_running", "close_window", "download_folder", "screenshot",
     "window_role", "Clipboard",
-    "Browser", "is_showing_popup", "menu_keys", "send_keys",
+    "Browser", "start_browser", "is_showing_popup", "menu_keys", "send_keys",
 ]
 
 
@@ -114,6 +114,16 @@ class Browser(BrowserProcess, BrowserAccess, BrowserWindows, BrowserInput, Brows
 # ---------------------------------------------------------------------------
 # A fast keyboard path for long runs (test_soak.py).  Their memory figures
 # and process trees are memory_kb and child_processes, from trelvane_test.
+
+
+def start_browser(test, proxy, caption, **kwargs):
+    """A Browser (KWARGS as Browser takes them) for TEST, ended when the test
+    ends, once its caption is CAPTION and it has the focus."""
+    browser = Browser(proxy, **kwargs).__enter__()
+    test.addCleanup(browser.__exit__, None, None, None)
+    browser.wait_caption(caption)
+    browser.focus()
+    return browser
 
 def menu_keys(menu_index, item_index):
     """The keys that choose item ITEM_INDEX (from 0) of the top-level menu MENU_INDEX

@@ -33,10 +33,7 @@ class AddressBar(unittest.TestCase):
                  '</script><p style="font-size:24px">欢迎光临</p>'
                  '<p style="font-size:24px"><a href="/shop" target="_blank">新窗口里的商店</a></p>'))
         self.proxy.add(urllib.parse.urljoin(Settings.home_page, "/shop"), Page(title="商店"))
-        self.browser = Browser(self.proxy).__enter__()
-        self.addCleanup(self.browser.__exit__, None, None, None)
-        self.browser.wait_caption("首页 - Trelvane")
-        self.browser.focus()
+        self.browser = harness.start_browser(self, self.proxy, "首页 - Trelvane")
 
     # the bar, read over the accessibility bus
     def entry(self, window=None):
@@ -60,7 +57,7 @@ class AddressBar(unittest.TestCase):
         return harness.wait_until(lambda: self.entry(window), 10, what="%s to open the address bar" % key)
 
     def wait_status(self, text, window=None):
-        # The bar lies along the status bar: its labels are read with it.
+        # The status bar of the main window, or of the pop-up WINDOW.
         def status():
             if window is None:
                 return self.browser.status_texts()

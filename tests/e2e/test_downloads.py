@@ -16,7 +16,7 @@ import unittest
 
 import harness
 import pyatspi
-from harness import Browser, Page, Proxy, Settings
+from harness import Page, Proxy, Settings
 
 SHOP = "http://shop.trelvane.test"
 INVOICE = SHOP + "/invoice?id=17"
@@ -44,11 +44,7 @@ class Downloads(unittest.TestCase):
             + '<p style="height:400px"></p>'))
 
     def start(self):
-        browser = Browser(self.proxy, env=self.env).__enter__()
-        self.addCleanup(browser.__exit__, None, None, None)
-        browser.wait_caption("首页 - Trelvane")
-        browser.focus()
-        return browser
+        return harness.start_browser(self, self.proxy, "首页 - Trelvane", env=self.env)
 
     def click_link(self, browser, text):
         """Clicks the link, then rests the pointer where there is none, so the

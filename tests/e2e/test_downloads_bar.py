@@ -96,11 +96,7 @@ class DownloadsBar(unittest.TestCase):
                                      headers=attachment(name), **kwargs))
 
     def start(self):
-        browser = Browser(self.proxy, env=self.env).__enter__()
-        self.addCleanup(browser.__exit__, None, None, None)
-        browser.wait_caption("首页 - Trelvane")
-        browser.focus()
-        return browser
+        return harness.start_browser(self, self.proxy, "首页 - Trelvane", env=self.env)
 
     def download(self, browser):
         link = browser.find_in_page(lambda a: harness.role(a) == pyatspi.ROLE_LINK

@@ -8,7 +8,7 @@ import unittest
 
 import harness
 import pyatspi
-from harness import Browser, Clipboard, Page, Proxy, Settings
+from harness import Clipboard, Page, Proxy, Settings
 
 MATCHES = ["Apple", "apple", "APPLE"]
 
@@ -30,10 +30,7 @@ class Find(unittest.TestCase):
             body=(
             '<p style="font-size:24px">订单列表：%s 手机、香蕉、%s 派</p>'
             '<p style="font-size:24px">%s 充电器</p>' % tuple(MATCHES))))
-        self.browser = Browser(self.proxy).__enter__()
-        self.addCleanup(self.browser.__exit__, None, None, None)
-        self.browser.wait_caption("订单 - Trelvane")
-        self.browser.focus()
+        self.browser = harness.start_browser(self, self.proxy, "订单 - Trelvane")
 
     def bar(self):
         """The find bar's (entry, result label, buttons) while it is on screen, else None."""

@@ -18,10 +18,6 @@ from gi.repository import GLib  # noqa: E402
 
 DEFAULT_TIMEOUT = 30.0
 
-# How far above a window's bottom edge a label may end and still be on its
-# status bar (the bar and its frame, with room for a window manager's border).
-STATUS_BAR_BAND = 40
-
 
 def safe(fn, default=None):
     """fn(), or DEFAULT when the object went away or the call timed out."""
@@ -104,16 +100,14 @@ def in_web_content(acc):
     return role(acc) == pyatspi.ROLE_DOCUMENT_WEB
 
 
-# The accessible name of the bar of downloads shown above the status bar.
-DOWNLOADS_BAR = "下载栏"
+# The accessible name of a status bar (the main window's and a pop-up's).
+STATUS_BAR = "状态栏"
 
 
 def outside_page_and_bars(acc):
-    """A prune for walks of a window's own widgets below its menu bar and
-    toolbar: stops at the page, the menu bar, the toolbar and the downloads
-    bar (whose rows sit right above the status bar)."""
-    return (in_web_content(acc) or role(acc) in (pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_TOOL_BAR)
-            or (role(acc) in (pyatspi.ROLE_PANEL, pyatspi.ROLE_FILLER) and name(acc) == DOWNLOADS_BAR))
+    """A prune for walks of a window's own widgets: stops at the page, the
+    menu bar and the toolbar."""
+    return in_web_content(acc) or role(acc) in (pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_TOOL_BAR)
 
 
 def has_menu_bar(window):
@@ -129,17 +123,14 @@ def application(pid):
 
 
 def status_labels(window, prune=in_web_content):
-    """[(x, text)] of the labels on screen along the bottom edge of WINDOW
-    (its status bar), in the tree's order."""
-    wx, wy, ww, wh = extents(window)
-    labels = []
-    for acc in descendants(window, prune=prune):
-        if role(acc) != pyatspi.ROLE_LABEL or not is_showing(acc):
-            continue
-        x, y, w, h = extents(acc)
-        if y + h > wy + wh - STATUS_BAR_BAND:
-            labels.append((x, text_of(acc)))
-    return labels
+    """[(x, text)] of the labels on screen in WINDOW's status bar, in the
+    tree's order."""
+    bar = find(window, lambda a: name(a) == STATUS_BAR
+               and role(a) in (pyatspi.ROLE_PANEL, pyatspi.ROLE_FILLER), prune=prune)
+    if bar is None:
+        return []
+    return [(extents(acc)[0], text_of(acc)) for acc in descendants(bar)
+            if role(acc) == pyatspi.ROLE_LABEL and is_showing(acc)]
 
 
 def status_texts(window, prune=outside_page_and_bars):
