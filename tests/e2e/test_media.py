@@ -25,6 +25,8 @@ import time
 import unittest
 import urllib.parse
 
+import pyatspi
+
 import harness
 from harness import Browser, Page, Proxy, Settings
 
@@ -125,19 +127,29 @@ class MediaTest(unittest.TestCase):
         return said
 
     def destination(self, browser):
-        """淘宝活动 → 淘宝活动: (its address, the keys that choose it)."""
+        """淘宝活动 → 淘宝活动: its address, and where it sits in the menus."""
         menus = [top for top, _ in browser.menu_tree()]
         index = menus.index("淘宝活动")
         items = browser.menu_tree()[index][1]
         url = Settings.build["TRELVANE_COMPANION_SITE"] + "/taobao/index.htm"
-        return url, harness.menu_keys(index, items.index("淘宝活动"))
+        return url, (index, items.index("淘宝活动"))
 
-    def command_latency(self, browser, url, keys):
-        """Seconds from the last key of a menu command (its Return, a process
-        of xdotool's own) to the request it makes."""
+    def command_latency(self, browser, url, place):
+        """Seconds from the Return that chooses the menu item at PLACE (a
+        process of xdotool's own) to the request it makes. The keys before it
+        go at typing speed; as a person does, the Return waits until the menu
+        shows the item selected."""
         browser.focus()
         before = self.proxy.count(url)
+        keys = harness.menu_keys(*place)
         harness.send_keys(keys[:-1])
+        item = browser.menu_items(browser.menus()[place[0]])[place[1]]
+        try:
+            harness.wait_until(lambda: pyatspi.STATE_SELECTED in harness.states(item), 30,
+                               what="the menu item to be selected after %s" % " ".join(keys[:-1]))
+        except AssertionError:
+            harness.screenshot(harness.artifact("media-menu-not-open-%s.png" % self.id().split(".")[-1]))
+            raise
         sent = time.monotonic()
         harness.send_keys(keys[-1:])
         self.proxy.wait_for_request(url, count=before + 1)
@@ -237,8 +249,8 @@ class BadInput(MediaTest):
         self.assertEqual(browser.caption(), "商品视频" + harness.APP_SUFFIX)
         harness.screenshot(harness.artifact("media-bad-input.png"))
         self.assertEqual(browser.dialogs(), [])
-        url, keys = self.destination(browser)
-        self.command_latency(browser, url, keys)
+        url, place = self.destination(browser)
+        self.command_latency(browser, url, place)
         browser.wait_caption(harness.default_title(url) + harness.APP_SUFFIX)
         self.assertTrue(browser.running())
         said = self.proxy.reports("media")
@@ -270,8 +282,8 @@ class Flood(MediaTest):
         browser = Browser(self.proxy).__enter__()
         self.addCleanup(browser.__exit__, None, None, None)
         browser.wait_caption(quiet_title + harness.APP_SUFFIX)
-        url, keys = self.destination(browser)
-        quiet = min(self.command_latency(browser, url, keys) for _ in range(3))
+        url, place = self.destination(browser)
+        quiet = min(self.command_latency(browser, url, place) for _ in range(3))
 
         browser.focus()
         browser.key("ctrl+n")
@@ -281,7 +293,7 @@ class Flood(MediaTest):
         self.proxy.wait_for_reports(lambda s: sum(x.endswith(" playing") for x in s) >= 10, "media", 60,
                                     what="the videos to play")
         harness.screenshot(harness.artifact("media-flood.png"))
-        busy = self.command_latency(browser, url, keys)
+        busy = self.command_latency(browser, url, place)
         print("menu command: %.0f ms on a quiet page, %.0f ms with %d videos playing"
               % (quiet * 1000, busy * 1000, self.VIDEOS))
         self.assertLess(busy, max(1.0, 4 * quiet),
