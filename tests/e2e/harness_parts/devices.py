@@ -2,7 +2,7 @@
 
 from trelvane_test.atspi import extents
 
-from .xtools import xdotool
+from .xtools import keep_keys_for, xdotool
 
 
 class BrowserInput:
@@ -27,6 +27,7 @@ class BrowserInput:
         xdotool("key", keysym)
 
     def type(self, text):
+        keep_keys_for(text)
         xdotool("type", "--clearmodifiers", "--delay", "40", text)
 
     def click(self, acc, button=1, repeat=1, offset=None):

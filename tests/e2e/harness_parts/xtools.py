@@ -52,6 +52,43 @@ def close_window(wid):
 
 
 
+def keep_keys_for(text):
+    """Gives every character of TEXT that no key types a spare keycode of its
+    own, for as long as the display lives. xdotool would otherwise remap a
+    key for each such character and undo it right after the keystroke; a
+    busy program that reads the keymap only later then sees the key as it
+    was before, and the character is lost."""
+    display = X11.XOpenDisplay(None)
+    if not display:
+        raise AssertionError("cannot open the X display")
+    try:
+        wanted = []
+        for ch in dict.fromkeys(text):
+            if ord(ch) < 0x80:
+                continue  # ASCII: the keymap has every printable one
+            keysym = ord(ch) if ord(ch) < 0x100 else 0x01000000 + ord(ch)
+            if not X11.XKeysymToKeycode(display, keysym):
+                wanted.append(keysym)
+        if not wanted:
+            return
+        low, high = ctypes.c_int(), ctypes.c_int()
+        X11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+        per = ctypes.c_int()
+        count = high.value - low.value + 1
+        table = X11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+        spare = [low.value + i for i in range(count)
+                 if not any(table[i * per.value + j] for j in range(per.value))]
+        X11.XFree(table)
+        if len(spare) < len(wanted):
+            raise AssertionError("no spare keycodes left for %r" % text)
+        for code, keysym in zip(reversed(spare), wanted):
+            keysyms = (ctypes.c_ulong * 1)(keysym)
+            X11.XChangeKeyboardMapping(display, code, 1, keysyms, 1)
+        X11.XSync(display, False)
+    finally:
+        X11.XCloseDisplay(display)
+
+
 def screenshot(path):
     """Saves the whole screen as PNG."""
     os.makedirs(os.path.dirname(path), exist_ok=True)

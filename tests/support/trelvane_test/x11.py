@@ -79,6 +79,11 @@ def _load_xlib():
         ("XGetSelectionOwner", win, [dp, atom]),
         ("XDefaultScreen", ctypes.c_int, [dp]),
         ("XSendEvent", ctypes.c_int, [dp, win, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]),
+        ("XDisplayKeycodes", ctypes.c_int, [dp, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]),
+        ("XGetKeyboardMapping", ctypes.POINTER(ctypes.c_ulong),
+         [dp, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]),
+        ("XChangeKeyboardMapping", ctypes.c_int,
+         [dp, ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]),
     ]:
         fn = getattr(x11, name)
         fn.restype, fn.argtypes = res, args
