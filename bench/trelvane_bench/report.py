@@ -143,17 +143,18 @@ def goals(rows, base):
         r = _get(rows, metric, "trelvane/" + other)
         checks.append((label % limit, r is not None and r <= limit, "%.3f×" % r if r else "—"))
 
-    def excess_goal(metric, label, limit):
+    def excess_goal(metric, label, limit, unit=" ms"):
         d = _get(rows, metric, "trelvane−" + base)
         t, f = _get(rows, metric, "trelvane"), _get(rows, metric, base)
         checks.append((label % limit, d is not None and d <= limit,
-                       "%s ms over (%s vs %s ms)" % (fmt(d), fmt(t), fmt(f))))
+                       "%s%s over (%s vs %s)" % (fmt(d), unit, fmt(t), fmt(f))))
 
     ratio_goal("startup_ms", "start-up ≤ %.2f× " + base, 1.00)
-    ratio_goal("pss_kib", "memory ≤ %.2f× " + base, 1.00)
+    ratio_goal("pss_anon_kib", "memory, anonymous + shmem ≤ %.2f× " + base, 1.00)
     if _get(rows, "pss_kib", "floor-default") is not None:
         ratio_goal("pss_kib", "memory ≤ %.2f× floor-default", 1.00, "floor-default")
-    excess_goal("idle_tree_sched_ms", "idle CPU, tree ≤ %s's + %%g ms" % base, 2)
+    excess_goal("idle_tree_sched_ms", "idle CPU, tree ≤ %s's + %%g ms" % base, 1)
+    excess_goal("idle_tree_wakeups", "idle wakeups, tree ≤ %s's + %%g" % base, 2, "")
     excess_goal("idle_sched_ms", "idle CPU, UI ≤ %s's + %%g ms" % base, 1)
     c = _get(rows, "command_ms", "trelvane")
     checks.append(("command latency ≤ 18 ms", c is not None and c <= 18, "%s ms" % fmt(c)))
