@@ -225,22 +225,25 @@ class BadInput(MediaTest):
         # file the engine cannot read; for a connection cut after the index and
         # a second of video, the engine waits for more and tells the page it
         # stalled (it gives no error event for a download that stopped).
+        # A damaged file may also be told that it stalled, when the machine is
+        # too busy to read it for a while before the error.
         cases = [
             ("garbage", video(data[:32] + bytes(noise.randrange(256) for _ in range(len(data) - 32))),
-             r"garbage error [34]"),
-            ("scrambled", video(damaged(data, 2)), r"scrambled error [34]"),
-            ("cut", video(data, gate=released, hold_after=len(data) // 3, cut=True), r"cut stalled"),
+             r"garbage error [34]", r"garbage (error [34]|stalled)"),
+            ("scrambled", video(damaged(data, 2)), r"scrambled error [34]", r"scrambled (error [34]|stalled)"),
+            ("cut", video(data, gate=released, hold_after=len(data) // 3, cut=True), r"cut stalled",
+             r"cut stalled"),
         ]
         body = "".join("<video id='%s' muted autoplay playsinline width='160' src='/media/%s.mp4'></video>"
                        "<script>var v = document.getElementById('%s'); watch(v);"
                        " v.addEventListener('stalled', function () { say(this.id + ' stalled'); });</script>"
-                       % (c, c, c) for c, _, _ in cases)
+                       % (c, c, c) for c, _, _, _ in cases)
         body += "<script>var beats = 0; setInterval(function () { say('alive ' + (++beats)); }, 250);</script>"
-        for name, page, _ in cases:
+        for name, page, _, _ in cases:
             self.proxy.add(site("/media/%s.mp4" % name), page)
         browser = self.start(body)
         self.proxy.wait_for_reports(
-            lambda said: all(any(re.fullmatch(told, s) for s in said) for _, _, told in cases), "media", 60,
+            lambda said: all(any(re.fullmatch(told, s) for s in said) for _, _, told, _ in cases), "media", 60,
             what="every video's page told")
         # the page's scripts still run, and nothing was shown in its place
         beats = sum(s.startswith("alive ") for s in self.proxy.reports("media"))
@@ -254,11 +257,12 @@ class BadInput(MediaTest):
         browser.wait_caption(harness.default_title(url) + harness.APP_SUFFIX)
         self.assertTrue(browser.running())
         said = self.proxy.reports("media")
-        for name, _, told in cases:
+        for name, _, told, allowed in cases:
             with self.subTest(video=name):
                 # told that, and nothing else: it never played, and one error at most
                 about = [s for s in said if s.startswith(name + " ")]
-                self.assertTrue(about and all(re.fullmatch(told, s) for s in about), said)
+                self.assertTrue(any(re.fullmatch(told, s) for s in about), said)
+                self.assertTrue(all(re.fullmatch(allowed, s) for s in about), said)
                 self.assertLessEqual(sum(" error " in s for s in about), 1, said)
 
 

@@ -153,6 +153,10 @@ class Leaving(unittest.TestCase):
             browser.focus()
             browser.click(field)
             browser.type("明天送货")
+            # as a person does, close once the text is on screen: keys still on
+            # their way to the page are not yet something the page was given
+            harness.wait_until(lambda: harness.text_of(field) == "明天送货", 10,
+                               what="the typed text in the field")
             browser.close()
             dialog = browser.wait_dialog("离开此页面")
             self.assertIn("离开此页面？您输入的内容可能不会保存。", browser.dialog_texts(dialog))
