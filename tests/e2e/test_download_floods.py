@@ -128,12 +128,15 @@ class DownloadFloods(unittest.TestCase):
                 browser.wait_dialog_gone(box)
                 self.proxy.wait_for(self.requested(1, FLOOD + LATE),
                                     what="the later downloads asked for")
+                if answer == "允许":
+                    # Saved before the user clicks on: the engine may stop a page's
+                    # loads still under way when a click navigates its window.
+                    self.wait_files(lambda f: len(self.saved()) == FLOOD + LATE, "every file saved")
                 # A download the user starts with a click goes either way.
                 self.click_link(browser, "点击下载")
                 self.wait_files(lambda f: "点击.pdf" in f, "the clicked file")
                 if answer == "允许":
-                    self.wait_files(lambda f: len(self.saved()) == FLOOD + LATE
-                                    and len(f) == FLOOD + LATE + 1, "every file saved")
+                    self.wait_files(lambda f: len(f) == FLOOD + LATE + 1, "nothing else in the folder")
                     for n in range(1, FLOOD + LATE + 1):
                         with open(os.path.join(self.folder, "%d.bin" % n), "rb") as f:
                             self.assertEqual(f.read(), b"%d" % n * 1000)

@@ -289,9 +289,19 @@ class Flood(MediaTest):
         url, place = self.destination(browser)
         quiet = min(self.command_latency(browser, url, place) for _ in range(3))
 
-        browser.focus()
-        browser.key("ctrl+n")
-        browser.wait_caption(flood_title + harness.APP_SUFFIX)
+        # Home again, now with the videos; a key lost on a loaded test machine
+        # is pressed again, as a person would when nothing happens.
+        for attempt in range(2):
+            browser.focus()
+            browser.key("ctrl+n")
+            try:
+                self.proxy.wait_for_request(Settings.home_page, count=2, timeout=15)
+                break
+            except AssertionError:
+                if attempt:
+                    raise
+        # fifty videos hold the page's load event until each has its first frame
+        browser.wait_caption(flood_title + harness.APP_SUFFIX, timeout=90)
         for n in range(self.VIDEOS):
             self.proxy.wait_for_request(site("/media/flood.mp4?n=%d" % n))
         self.proxy.wait_for_reports(lambda s: sum(x.endswith(" playing") for x in s) >= 10, "media", 60,
