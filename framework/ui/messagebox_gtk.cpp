@@ -47,13 +47,9 @@ int ShowMessageDialog(std::string_view caption, std::string_view text, UINT nTyp
     default:
         break;
     }
-    GtkWindow* parent = nullptr;
-    if (GtkWidget* main = AfxGetMainWindowWidget(); main && gtk_widget_get_visible(main))
-        parent = GTK_WINDOW(main);
-
     const std::string message = ShownText(text);
-    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,
-                                               "%s", message.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(AfxGetMessageBoxParent(), GTK_DIALOG_MODAL, type,
+                                               GTK_BUTTONS_NONE, "%s", message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), std::string(caption).c_str());
     AfxKeepBoxLabelsOnScreen(dialog);
     AfxAddMessageBoxIcon(dialog, nType);
@@ -83,6 +79,11 @@ int ShowMessageDialog(std::string_view caption, std::string_view text, UINT nTyp
 
 // GTK 3's message dialog draws no icon for its type, so the box gets the
 // icon theme's own, at the size dialogs use, with a name screen readers say.
+GtkWindow* AfxGetMessageBoxParent() {
+    GtkWidget* main = AfxGetMainWindowWidget();
+    return main && gtk_widget_get_visible(main) ? GTK_WINDOW(main) : nullptr;
+}
+
 void AfxAddMessageBoxIcon(GtkWidget* dialog, UINT nType) {
     const char* iconName = nullptr;
     const char* description = nullptr;

@@ -15,6 +15,10 @@ void AfxInstallGtkMessageBoxes();
 void AfxAddMessageBoxIcon(GtkWidget* dialog, UINT nType);
 void AfxKeepBoxLabelsOnScreen(GtkWidget* dialog);
 
+// The window a message box belongs to: the main window while it is shown,
+// else none (the box stands alone).
+GtkWindow* AfxGetMessageBoxParent();
+
 // Shows a message box once the program is next idle: for what is found
 // while the window is being made or inside an engine's signal.
 void AfxMessageBoxWhenIdle(std::string text, UINT nType);

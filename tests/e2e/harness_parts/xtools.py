@@ -1,6 +1,7 @@
 """The X display as the tests use it: xdotool, window properties (xprop),
 closing a window as its close box does, the clipboard and screenshots."""
 
+import contextlib
 import ctypes
 import os
 import re
@@ -21,23 +22,27 @@ def xdotool(*args, check=True):
     return result.stdout
 
 
-def compositing_manager_running():
-    """Whether a compositing manager owns the screen's _NET_WM_CM_S0 selection."""
+@contextlib.contextmanager
+def open_display():
+    """A connection of our own to the X display, closed on leaving."""
     display = X11.XOpenDisplay(None)
     if not display:
         raise AssertionError("cannot open the X display")
     try:
-        return X11.XGetSelectionOwner(display, X11.XInternAtom(display, b"_NET_WM_CM_S0", False)) != 0
+        yield display
     finally:
         X11.XCloseDisplay(display)
 
 
+def compositing_manager_running():
+    """Whether a compositing manager owns the screen's _NET_WM_CM_S0 selection."""
+    with open_display() as display:
+        return X11.XGetSelectionOwner(display, X11.XInternAtom(display, b"_NET_WM_CM_S0", False)) != 0
+
+
 def close_window(wid):
     """Asks the X window WID to close, as its close box does (WM_DELETE_WINDOW)."""
-    display = X11.XOpenDisplay(None)
-    if not display:
-        raise AssertionError("cannot open the X display")
-    try:
+    with open_display() as display:
         event = XEvent()
         event.xclient.type = CLIENT_MESSAGE
         event.xclient.window = int(wid)
@@ -47,9 +52,6 @@ def close_window(wid):
         event.xclient.data[1] = 0  # CurrentTime
         X11.XSendEvent(display, int(wid), False, 0, ctypes.byref(event))
         X11.XSync(display, False)
-    finally:
-        X11.XCloseDisplay(display)
-
 
 
 def keep_keys_for(text):
@@ -58,10 +60,7 @@ def keep_keys_for(text):
     key for each such character and undo it right after the keystroke; a
     busy program that reads the keymap only later then sees the key as it
     was before, and the character is lost."""
-    display = X11.XOpenDisplay(None)
-    if not display:
-        raise AssertionError("cannot open the X display")
-    try:
+    with open_display() as display:
         wanted = []
         for ch in dict.fromkeys(text):
             if ord(ch) < 0x80:
@@ -85,8 +84,6 @@ def keep_keys_for(text):
             keysyms = (ctypes.c_ulong * 1)(keysym)
             X11.XChangeKeyboardMapping(display, code, 1, keysyms, 1)
         X11.XSync(display, False)
-    finally:
-        X11.XCloseDisplay(display)
 
 
 def screenshot(path):
