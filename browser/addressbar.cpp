@@ -1,7 +1,7 @@
 #include "browser/addressbar.h"
 
+#include "browser/linkpolicy.h"
 #include "browser/pagebar.h"
-#include "browser/pagefeatures.h"
 #include "browser/rules/typedaddress.h"
 #include "browser/securityline.h"
 #include "framework/ui/gobjectptr.h"
@@ -13,55 +13,19 @@
 
 namespace browser {
 
-namespace {
-
-class CAddressBar {
+class CAddressBar::CBar {
 public:
     // Lives as long as the view.
-    CAddressBar(WebKitWebView* pWebView, CStatusReport report)
-        : m_pWebView(pWebView), m_report(std::move(report)),
-          m_securityLine(CSecurityLine::signOnly) {
-        m_securityLine.Attach(pWebView);
-        if (!m_report)
-            m_report = [](const std::string&) {};
-    }
-    ~CAddressBar() {
-        WatchWindow(nullptr);
+    CBar(const CPageState& state, COpenHandler open)
+        : m_state(state), m_open(std::move(open)), m_securityLine(CSecurityLine::signOnly) {}
+    ~CBar() {
         for (const auto& object : m_connected)
             g_signal_handlers_disconnect_by_data(object.get(), this);
     }
-    CAddressBar(const CAddressBar&) = delete;
-    CAddressBar& operator=(const CAddressBar&) = delete;
+    CBar(const CBar&) = delete;
+    CBar& operator=(const CBar&) = delete;
 
-    // The bar's keys come first in the view's window, before the window's
-    // own key bindings: the main window binds F6 to a command of its own
-    // that has nothing to do in a window of one view.
-    void WatchWindow(GtkWidget* window) {
-        if (window == m_pWindow)
-            return;
-        if (m_pWindow) {
-            g_signal_handlers_disconnect_by_data(m_pWindow, this);
-            g_object_remove_weak_pointer(G_OBJECT(m_pWindow),
-                                         reinterpret_cast<gpointer*>(&m_pWindow));
-        }
-        m_pWindow = window;
-        if (m_pWindow) {
-            g_object_add_weak_pointer(G_OBJECT(m_pWindow), reinterpret_cast<gpointer*>(&m_pWindow));
-            g_signal_connect(m_pWindow, "event", G_CALLBACK(OnWindowEvent), this);
-        }
-    }
-
-    static void OnHierarchyChanged(GtkWidget* webView, GtkWidget*, gpointer self) {
-        GtkWidget* toplevel = gtk_widget_get_toplevel(webView);
-        static_cast<CAddressBar*>(self)->WatchWindow(GTK_IS_WINDOW(toplevel) ? toplevel : nullptr);
-    }
-
-    static gboolean OnWindowEvent(GtkWidget*, GdkEvent* event, gpointer self) {
-        return event->type == GDK_KEY_PRESS &&
-               static_cast<CAddressBar*>(self)->OnWindowKey(&event->key);
-    }
-
-    bool OnWindowKey(GdkEventKey* event) {
+    bool OnWindowKey(const GdkEventKey* event) {
         const GdkModifierType mods = AfxKeyModifiers(event);
         const guint key = gdk_keyval_to_lower(event->keyval);
         if ((mods == GDK_CONTROL_MASK && key == GDK_KEY_l) ||
@@ -72,13 +36,14 @@ public:
         return false;
     }
 
+    void OnCommittedChanged() { m_securityLine.Show(m_state); }
+
 private:
-    WebKitWebView* m_pWebView;
-    CStatusReport m_report;
+    const CPageState& m_state;
+    COpenHandler m_open;
     CSecurityLine m_securityLine;
     GtkWidget* m_pBar = nullptr; // made when first opened; the view's box holds it
     GtkWidget* m_pEntry = nullptr;
-    GtkWidget* m_pWindow = nullptr;                // the window whose keys it watches
     std::vector<CGObjectPtr<GObject>> m_connected; // the bar's widgets whose signals call this
 
     void Connect(gpointer object, const char* signal, GCallback handler, bool bSwapped = false) {
@@ -89,9 +54,10 @@ private:
 
     // Shows the bar with the page's address in it, all of it selected.
     void Open() {
-        if (!m_pBar && !Make())
+        WebKitWebView* pWebView = m_state.GetWebView();
+        if (!pWebView || (!m_pBar && !Make(pWebView)))
             return;
-        const char* uri = webkit_web_view_get_uri(m_pWebView);
+        const char* uri = webkit_web_view_get_uri(pWebView);
         gtk_entry_set_text(GTK_ENTRY(m_pEntry), uri ? uri : "");
         gtk_widget_show(m_pBar);
         gtk_widget_grab_focus(m_pEntry);
@@ -102,7 +68,8 @@ private:
         if (!m_pBar || !gtk_widget_get_visible(m_pBar))
             return;
         gtk_widget_hide(m_pBar);
-        gtk_widget_grab_focus(GTK_WIDGET(m_pWebView));
+        if (WebKitWebView* pWebView = m_state.GetWebView())
+            gtk_widget_grab_focus(GTK_WIDGET(pWebView));
     }
 
     // Enter: what was typed opens in the view, or the status bar says why
@@ -113,19 +80,19 @@ private:
         case CTypedAddress::open:
             break;
         case CTypedAddress::refused:
-            RefuseAddress(typed.strAddress.c_str(), m_report);
+            RefuseAddress(typed.strAddress.c_str(), m_state.GetReport());
             return;
         case CTypedAddress::notAnAddress:
-            m_report(kNotAnAddressText);
+            m_state.Report(kNotAnAddressText);
             return;
         }
         Close();
-        OpenUserAddress(m_pWebView, typed.strAddress);
+        m_open(typed.strAddress);
     }
 
-    bool Make() {
+    bool Make(WebKitWebView* pWebView) {
         GtkWidget* row = nullptr;
-        m_pBar = NewPageBar(GTK_WIDGET(m_pWebView), row);
+        m_pBar = NewPageBar(GTK_WIDGET(pWebView), row);
         if (!m_pBar)
             return false;
 
@@ -135,10 +102,11 @@ private:
         gtk_label_set_mnemonic_widget(GTK_LABEL(label), m_pEntry);
         atk_object_set_name(gtk_widget_get_accessible(m_pEntry), "地址");
         gtk_box_pack_start(GTK_BOX(row), label, FALSE, FALSE, 0);
+        m_securityLine.Show(m_state);
         gtk_box_pack_start(GTK_BOX(row), m_securityLine.GetWidget(), FALSE, FALSE, 0);
         gtk_box_pack_start(GTK_BOX(row), m_pEntry, TRUE, TRUE, 0);
 
-        Connect(m_pEntry, "activate", G_CALLBACK(+[](CAddressBar* p) { p->Go(); }), true);
+        Connect(m_pEntry, "activate", G_CALLBACK(+[](CBar* p) { p->Go(); }), true);
         Connect(m_pBar, "key-press-event", G_CALLBACK(OnBarKey));
 
         gtk_widget_show_all(m_pBar);
@@ -148,26 +116,22 @@ private:
     static gboolean OnBarKey(GtkWidget*, GdkEventKey* event, gpointer self) {
         if (event->keyval != GDK_KEY_Escape || AfxKeyModifiers(event) != 0)
             return FALSE;
-        static_cast<CAddressBar*>(self)->Close();
+        static_cast<CBar*>(self)->Close();
         return TRUE;
     }
 };
 
-} // namespace
+CAddressBar::CAddressBar(const CPageState& state, COpenHandler open)
+    : m_pImpl(std::make_unique<CBar>(state, std::move(open))) {}
 
-void OpenUserAddress(WebKitWebView* pWebView, const std::string& address) {
-    LeavePage(pWebView,
-              [pWebView, address] { webkit_web_view_load_uri(pWebView, address.c_str()); });
+CAddressBar::~CAddressBar() = default;
+
+bool CAddressBar::OnWindowKey(const GdkEventKey* event) {
+    return m_pImpl->OnWindowKey(event);
 }
 
-void EnableAddressBar(WebKitWebView* pWebView, CStatusReport report) {
-    // Freed when the view is, after the window and the bar have gone.
-    auto* pBar = new CAddressBar(pWebView, std::move(report));
-    g_object_set_data_full(G_OBJECT(pWebView), "trelvane-address-bar", pBar,
-                           [](gpointer p) { delete static_cast<CAddressBar*>(p); });
-    g_signal_connect(pWebView, "hierarchy-changed", G_CALLBACK(CAddressBar::OnHierarchyChanged),
-                     pBar);
-    CAddressBar::OnHierarchyChanged(GTK_WIDGET(pWebView), nullptr, pBar);
+void CAddressBar::OnCommittedChanged() {
+    m_pImpl->OnCommittedChanged();
 }
 
 } // namespace browser

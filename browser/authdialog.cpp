@@ -84,13 +84,15 @@ GtkWidget* WrappedLabel(const std::string& text) {
     return label;
 }
 
-gboolean OnAuthenticate(WebKitWebView* pWebView, WebKitAuthenticationRequest* request, gpointer) {
+} // namespace
+
+bool AskForLogIn(WebKitWebView* pWebView, WebKitAuthenticationRequest* request) {
     switch (webkit_authentication_request_get_scheme(request)) {
     case WEBKIT_AUTHENTICATION_SCHEME_CLIENT_CERTIFICATE_REQUESTED:
     case WEBKIT_AUTHENTICATION_SCHEME_CLIENT_CERTIFICATE_PIN_REQUESTED:
         // No client certificates: the site goes on without one.
         webkit_authentication_request_authenticate(request, nullptr);
-        return TRUE;
+        return true;
     default:
         break;
     }
@@ -138,13 +140,7 @@ gboolean OnAuthenticate(WebKitWebView* pWebView, WebKitAuthenticationRequest* re
     gtk_widget_show_all(dialog);
     gtk_widget_grab_focus(pPrompt->pUser);
     gtk_window_present(GTK_WINDOW(dialog));
-    return TRUE;
-}
-
-} // namespace
-
-void EnableAuthDialogs(WebKitWebView* pWebView) {
-    g_signal_connect(pWebView, "authenticate", G_CALLBACK(OnAuthenticate), nullptr);
+    return true;
 }
 
 } // namespace browser

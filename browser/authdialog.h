@@ -9,6 +9,7 @@
 
 namespace browser {
 
-void EnableAuthDialogs(WebKitWebView* pWebView);
+// The view's "authenticate": true when the request is taken.
+bool AskForLogIn(WebKitWebView* pWebView, WebKitAuthenticationRequest* pRequest);
 
 } // namespace browser

@@ -1,88 +1,62 @@
 #include "browser/browsercontrol.h"
 
-#include "browser/documentcompletion.h"
-#include "browser/downloads.h"
+#include "browser/browserview.h"
 #include "browser/enginestart.h"
 #include "browser/instance.h"
-#include "browser/linkpolicy.h"
-#include "browser/loadfaults.h"
-#include "browser/loadprogress.h"
-#include "browser/pagefeatures.h"
 #include "browser/viewpainting.h"
 #include "browser/webcontext.h"
+#include "framework/core/framewnd.h"
 #include "framework/ui/htmlview.h"
 #include "framework/ui/htmlviewhost.h"
+
+#include <memory>
 
 namespace browser {
 
 namespace {
 
-// What a view's web view keeps for its page, as long as the web view lives.
-struct CViewUnits {
-    CLoadFaults loadFaults;                 // our pages in place of those that cannot be shown
-    CDocumentCompletion documentCompletion; // uses loadFaults: made after it, gone before it
+// The main window's view: its owner, and the HTML view it reports to.
+class CMainViewSite : public CHtmlViewSite, private CViewWindow {
+public:
+    CMainViewSite(CHtmlView& view, WebKitWebView* pWebView)
+        : m_view(view), m_browserView(pWebView, *this) {}
+
+    WebKitWebView* GetWebView() const override { return m_browserView.GetWebView(); }
+    std::string GetLocationName() const override { return m_browserView.GetLocationName(); }
+    void LeavePage(const std::function<void()>& fnNavigate) override {
+        m_browserView.LeavePage(fnNavigate);
+    }
+    void PrintPage() override { m_browserView.PrintPage(); }
+    void ClosePageWindow(std::function<void()> fnClose) override {
+        m_browserView.ClosePageWindow(std::move(fnClose));
+    }
+
+private:
+    void ShowStatus(const std::string& text) override { m_view.OnStatusTextChange(text); }
+    void SetPaneText(CMessagePane::Source source, const std::string& text) override {
+        if (CFrameWnd* pFrame = m_view.GetParentFrame())
+            pFrame->SetPaneText(source, text);
+    }
+    void ClearPaneText(CMessagePane::Source source) override {
+        if (CFrameWnd* pFrame = m_view.GetParentFrame())
+            pFrame->ClearPaneText(source);
+    }
+    void OnDocumentComplete(const std::string& url) override { m_view.OnDocumentComplete(url); }
+
+    CHtmlView& m_view;
+    CBrowserView m_browserView;
 };
-
-constexpr char kUnitsKey[] = "browser-view-units";
-
-CViewUnits* UnitsOf(WebKitWebView* pWebView) {
-    return static_cast<CViewUnits*>(g_object_get_data(G_OBJECT(pWebView), kUnitsKey));
-}
-
-// A page asks for a new window (a link with a target, window.open, a form
-// posted to a new window), or for an address of another program.
-GtkWidget* OnPageCreate(WebKitWebView* webView, WebKitNavigationAction* action, gpointer view) {
-    auto* pView = static_cast<CHtmlView*>(view);
-    return HandleWindowRequest(
-        webView, action, [pView](const std::string& text) { pView->OnStatusTextChange(text); });
-}
-
-gboolean OnPageDecidePolicy(WebKitWebView* webView, WebKitPolicyDecision* decision,
-                            WebKitPolicyDecisionType type, gpointer view) {
-    auto* pView = static_cast<CHtmlView*>(view);
-    return HandleNavigationPolicy(webView, decision, type, [pView](const std::string& text) {
-        pView->OnStatusTextChange(text);
-    });
-}
 
 class CBrowserControl : public CHtmlViewHost {
 public:
-    WebKitWebView* CreateWebView(CHtmlView& view) override {
+    std::unique_ptr<CHtmlViewSite> CreateSite(CHtmlView& view) override {
         GtkWidget* widget = webkit_web_view_new_with_context(GetWebContext());
         if (!widget)
             return nullptr;
         WebKitWebView* pWebView = WEBKIT_WEB_VIEW(widget);
         SetPaintingForScreen(pWebView);
-        auto* pUnits = new CViewUnits;
-        g_object_set_data_full(G_OBJECT(pWebView), kUnitsKey, pUnits,
-                               [](gpointer p) { delete static_cast<CViewUnits*>(p); });
-        pUnits->loadFaults.Attach(pWebView);
-        CHtmlView* pView = &view;
-        pUnits->documentCompletion.Attach(
-            pWebView, pUnits->loadFaults,
-            [pView](const std::string& url) { pView->OnDocumentComplete(url); });
-        g_signal_connect(widget, "create", G_CALLBACK(OnPageCreate), pView);
-        g_signal_connect(widget, "decide-policy", G_CALLBACK(OnPageDecidePolicy), pView);
         WarnIfSandboxUnavailable();
-        EnablePageFeatures(pWebView,
-                           [pView](const std::string& text) { pView->OnStatusTextChange(text); });
-        ShowLoadProgress(pWebView, [pView] { return pView->GetParentFrame(); });
-        return pWebView;
-    }
-
-    std::string GetLocationName(WebKitWebView* pWebView) override {
-        const CViewUnits* pUnits = UnitsOf(pWebView);
-        return pUnits ? pUnits->documentCompletion.GetLocationName() : std::string();
-    }
-
-    void LeavePage(WebKitWebView* pWebView, const std::function<void()>& fnNavigate) override {
-        browser::LeavePage(pWebView, fnNavigate);
-    }
-
-    void PrintPage(WebKitWebView* pWebView) override { browser::PrintPage(pWebView); }
-
-    void ClosePageWindow(WebKitWebView* pWebView, std::function<void()> fnClose) override {
-        browser::ClosePageWindow(pWebView, std::move(fnClose));
+        return std::make_unique<CMainViewSite>(view, pWebView);
     }
 };
 

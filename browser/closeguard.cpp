@@ -14,13 +14,8 @@ CCloseGuard::~CCloseGuard() {
     StopWait();
 }
 
-void CCloseGuard::Attach(WebKitWebView* pWebView) {
-    m_webView.Attach(pWebView, this);
-    g_signal_connect(pWebView, "close", G_CALLBACK(OnClose), this);
-}
-
 void CCloseGuard::RequestClose(std::function<void()> fnClose) {
-    WebKitWebView* pWebView = m_webView.Get();
+    WebKitWebView* pWebView = m_state.GetWebView();
     if (IsClosing() || !pWebView) {
         // Pressed again while the page is asked (or there is no page).
         m_fnClose = std::move(fnClose);
@@ -75,12 +70,9 @@ void CCloseGuard::CloseNow() {
         fnClose();
 }
 
-// The page agreed to close. A page's own window.close() closes nothing here:
-// whether a page may close its window is the window's to decide.
-void CCloseGuard::OnClose(WebKitWebView*, gpointer self) {
-    auto* pThis = static_cast<CCloseGuard*>(self);
-    if (pThis->IsClosing())
-        pThis->CloseNow();
+void CCloseGuard::OnClose() {
+    if (IsClosing())
+        CloseNow();
 }
 
 gboolean CCloseGuard::OnWaitOver(gpointer self) {

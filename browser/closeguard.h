@@ -6,7 +6,7 @@
 // press of the close box closes at once.
 #pragma once
 
-#include "framework/ui/weakwebview.h"
+#include "browser/pagestate.h"
 
 #include <functional>
 #include <webkit2/webkit2.h>
@@ -15,12 +15,10 @@ namespace browser {
 
 class CCloseGuard {
 public:
-    CCloseGuard() = default;
+    explicit CCloseGuard(const CPageState& state) : m_state(state) {}
     CCloseGuard(const CCloseGuard&) = delete;
     CCloseGuard& operator=(const CCloseGuard&) = delete;
     ~CCloseGuard();
-
-    void Attach(WebKitWebView* pWebView);
 
     // The user closes the page's window; fnClose closes it. It may run
     // before this returns, and may take this guard with the view.
@@ -38,15 +36,19 @@ public:
     // The view is going: nothing more is closed.
     void Cancel();
 
+    // The view's "close": the page agreed to close. A page's own
+    // window.close() closes nothing here: whether a page may close its
+    // window is the window's to decide.
+    void OnClose();
+
 private:
     void StartWait();
     void StopWait();
     void CloseNow();
 
-    static void OnClose(WebKitWebView*, gpointer self);
     static gboolean OnWaitOver(gpointer self);
 
-    CWeakWebView m_webView;
+    const CPageState& m_state;
     std::function<void()> m_fnClose; // set while the window is closing
     guint m_nWaitSource = 0;
 };

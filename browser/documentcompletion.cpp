@@ -1,6 +1,5 @@
 #include "browser/documentcompletion.h"
 
-#include "browser/loadfaults.h"
 #include "browser/pagetexts.h"
 #include "framework/core/trace.h"
 #include "framework/ui/idle.h"
@@ -21,45 +20,37 @@ CDocumentCompletion::~CDocumentCompletion() {
     g_cancellable_cancel(m_pCancellable.get());
 }
 
-void CDocumentCompletion::Attach(WebKitWebView* pWebView, const CLoadFaults& faults,
-                                 CCompleteHandler onComplete) {
-    m_webView.Attach(pWebView, this);
-    m_pFaults = &faults;
-    m_onComplete = std::move(onComplete);
-    g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
-    g_signal_connect(pWebView, "notify::is-loading", G_CALLBACK(OnIsLoadingChanged), this);
-}
-
-void CDocumentCompletion::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent,
-                                        gpointer self) {
-    auto* pThis = static_cast<CDocumentCompletion*>(self);
-    TRACE("load event %d, load %u%s%s", loadEvent, pThis->m_pFaults->GetLoadGeneration(),
-          pThis->m_pFaults->IsCurrentLoadReplaced() ? ", replaced" : "",
+void CDocumentCompletion::OnLoadChanged(WebKitLoadEvent loadEvent) {
+    WebKitWebView* webView = m_state.GetWebView();
+    if (!webView)
+        return;
+    TRACE("load event %d, load %u%s%s", loadEvent, m_state.GetLoadGeneration(),
+          m_state.IsCurrentLoadReplaced() ? ", replaced" : "",
           webkit_web_view_is_loading(webView) ? ", view loading" : "");
     if (loadEvent == WEBKIT_LOAD_STARTED)
-        pThis->m_bFinishPending = false;
+        m_bFinishPending = false;
     if (loadEvent != WEBKIT_LOAD_FINISHED)
         return;
     // A failed load that a page of ours replaces completes no document; the
     // replacement does.
-    if (pThis->m_pFaults->IsCurrentLoadReplaced())
+    if (m_state.IsCurrentLoadReplaced())
         return;
     // Nor does a load that another has overtaken; but the view may also
     // still count itself as loading for a moment after its last load has
     // finished, and then the document completes once it stops.
     if (webkit_web_view_is_loading(webView)) {
-        pThis->m_bFinishPending = true;
+        m_bFinishPending = true;
         return;
     }
-    pThis->Complete(webView);
+    Complete(webView);
 }
 
-void CDocumentCompletion::OnIsLoadingChanged(WebKitWebView* webView, GParamSpec*, gpointer self) {
-    auto* pThis = static_cast<CDocumentCompletion*>(self);
-    if (!pThis->m_bFinishPending || webkit_web_view_is_loading(webView) ||
-        pThis->m_pFaults->IsCurrentLoadReplaced())
+void CDocumentCompletion::OnIsLoadingChanged() {
+    WebKitWebView* webView = m_state.GetWebView();
+    if (!webView || !m_bFinishPending || webkit_web_view_is_loading(webView) ||
+        m_state.IsCurrentLoadReplaced())
         return;
-    pThis->Complete(webView);
+    Complete(webView);
 }
 
 void CDocumentCompletion::Complete(WebKitWebView* webView) {
@@ -71,7 +62,7 @@ void CDocumentCompletion::Complete(WebKitWebView* webView) {
         m_pCancellable.get(), &OnTitleRead,
         new CTitleRequest{
             this, CGObjectPtr<GCancellable>(G_CANCELLABLE(g_object_ref(m_pCancellable.get()))),
-            m_pFaults->GetLoadGeneration(), uri ? uri : ""});
+            m_state.GetLoadGeneration(), uri ? uri : ""});
 }
 
 void CDocumentCompletion::OnTitleRead(GObject* source, GAsyncResult* result, gpointer data) {
@@ -84,9 +75,9 @@ void CDocumentCompletion::OnTitleRead(GObject* source, GAsyncResult* result, gpo
     // Any other failure (the page's process changed under the script, say)
     // still completes the document, with the name the engine knows.
     CDocumentCompletion* pThis = request->pOwner;
-    if (request->nGeneration != pThis->m_pFaults->GetLoadGeneration()) {
+    if (request->nGeneration != pThis->m_state.GetLoadGeneration()) {
         TRACE("title of load %u dropped: load %u has begun", request->nGeneration,
-              pThis->m_pFaults->GetLoadGeneration());
+              pThis->m_state.GetLoadGeneration());
         return; // a newer load has begun
     }
     std::string title;

@@ -3,8 +3,8 @@
 // since the engine may name the page only after the load has finished.
 #pragma once
 
+#include "browser/pagestate.h"
 #include "framework/ui/gobjectptr.h"
-#include "framework/ui/weakwebview.h"
 
 #include <functional>
 #include <string>
@@ -12,23 +12,23 @@
 
 namespace browser {
 
-class CLoadFaults;
-
 class CDocumentCompletion {
 public:
     // Told the address of each document that completes, once its name is
     // known.
     using CCompleteHandler = std::function<void(const std::string& url)>;
 
-    CDocumentCompletion() = default;
+    // The state says which loads a page of ours replaced, and which load is
+    // the newest.
+    CDocumentCompletion(const CPageState& state, CCompleteHandler onComplete)
+        : m_state(state), m_onComplete(std::move(onComplete)) {}
     CDocumentCompletion(const CDocumentCompletion&) = delete;
     CDocumentCompletion& operator=(const CDocumentCompletion&) = delete;
     ~CDocumentCompletion();
 
-    // Follows the view's loads from now on. The faults say which loads a
-    // page of ours replaced, and which load is the newest: attach them
-    // first.
-    void Attach(WebKitWebView* pWebView, const CLoadFaults& faults, CCompleteHandler onComplete);
+    // The view's load events, and its loading starting or stopping.
+    void OnLoadChanged(WebKitLoadEvent loadEvent);
+    void OnIsLoadingChanged();
 
     // The name of the last completed document: its title, or its address
     // when it has none; empty before the first.
@@ -37,14 +37,11 @@ public:
 private:
     struct CTitleRequest;
 
-    static void OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent, gpointer self);
-    static void OnIsLoadingChanged(WebKitWebView* webView, GParamSpec*, gpointer self);
     // Reads the finished document's title, then tells the handler.
     void Complete(WebKitWebView* webView);
     static void OnTitleRead(GObject* source, GAsyncResult* result, gpointer data);
 
-    CWeakWebView m_webView;
-    const CLoadFaults* m_pFaults = nullptr;
+    const CPageState& m_state;
     CCompleteHandler m_onComplete;
     CGObjectPtr<GCancellable> m_pCancellable{g_cancellable_new()}; // cancelled as we go
     std::string m_strLocationName;

@@ -4,17 +4,13 @@
 #include "browser/rules/downloadtexts.h"
 #include "framework/ui/nonmodalbox.h"
 
-#include <deque>
-#include <memory>
-#include <string>
-#include <utility>
+#include <map>
 #include <vector>
 
 namespace browser {
 
 namespace {
 
-constexpr const char* kViewKey = "trelvane-download-limit";
 // Navigations remembered per view until their download starts: enough for
 // any page, bounded for a hostile one.
 constexpr size_t kMaxNavigations = 64;
@@ -22,9 +18,16 @@ constexpr size_t kMaxNavigations = 64;
 constexpr int kResponseAllow = 1;
 constexpr int kResponseRefuse = 2;
 
+std::map<WebKitWebView*, CDownloadLimit*>& Limits() {
+    static std::map<WebKitWebView*, CDownloadLimit*> s_limits;
+    return s_limits;
+}
+
+} // namespace
+
 // One page load: its rule, the downloads waiting for the answer, and the
 // question while it is up.
-struct CPageLoad : std::enable_shared_from_this<CPageLoad> {
+struct CDownloadLimit::CPageLoad : std::enable_shared_from_this<CPageLoad> {
     CDownloadAllowance allowance;
     std::vector<std::function<void(bool)>> held;
     GtkWidget* pQuestion = nullptr;
@@ -72,85 +75,64 @@ struct CPageLoad : std::enable_shared_from_this<CPageLoad> {
     }
 };
 
-// What a view remembers: whether the user's gesture led to each recent
-// navigation, and its current page load.
-struct CViewDownloads {
-    std::deque<std::pair<std::string, bool>> navigations;
-    std::shared_ptr<CPageLoad> load = std::make_shared<CPageLoad>();
-
-    // Whether a gesture led to the navigation to uri; forgotten once asked.
-    bool TakeGesture(const std::string& uri) {
-        for (auto it = navigations.rbegin(); it != navigations.rend(); ++it) {
-            if (it->first == uri) {
-                const bool bGesture = it->second;
-                navigations.erase(std::next(it).base());
-                return bGesture;
-            }
-        }
-        return false;
-    }
-};
-
-CViewDownloads* ViewDownloads(WebKitWebView* pWebView) {
-    return pWebView ? static_cast<CViewDownloads*>(g_object_get_data(G_OBJECT(pWebView), kViewKey))
-                    : nullptr;
+CDownloadLimit::CDownloadLimit(WebKitWebView* pWebView)
+    : m_pWebView(pWebView), m_pLoad(std::make_shared<CPageLoad>()) {
+    Limits()[pWebView] = this;
 }
 
-gboolean OnDecidePolicy(WebKitWebView* pWebView, WebKitPolicyDecision* decision,
-                        WebKitPolicyDecisionType type, gpointer) {
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
-        return FALSE;
-    CViewDownloads* p = ViewDownloads(pWebView);
-    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    WebKitURIRequest* request = action ? webkit_navigation_action_get_request(action) : nullptr;
+CDownloadLimit::~CDownloadLimit() {
+    Limits().erase(m_pWebView);
+}
+
+CDownloadLimit* CDownloadLimit::Of(WebKitWebView* pWebView) {
+    auto it = Limits().find(pWebView);
+    return it != Limits().end() ? it->second : nullptr;
+}
+
+bool CDownloadLimit::TakeGesture(const std::string& uri) {
+    for (auto it = m_navigations.rbegin(); it != m_navigations.rend(); ++it) {
+        if (it->first == uri) {
+            const bool bGesture = it->second;
+            m_navigations.erase(std::next(it).base());
+            return bGesture;
+        }
+    }
+    return false;
+}
+
+void CDownloadLimit::OnNavigationAction(WebKitNavigationAction* pAction) {
+    WebKitURIRequest* request = pAction ? webkit_navigation_action_get_request(pAction) : nullptr;
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-    if (!p || !uri)
-        return FALSE;
-    p->navigations.emplace_back(uri, webkit_navigation_action_is_user_gesture(action) != FALSE);
-    g_debug("navigation to %s%s", uri, p->navigations.back().second ? " by the user" : "");
-    if (p->navigations.size() > kMaxNavigations)
-        p->navigations.pop_front();
-    return FALSE; // only watched: the view's other handlers decide
+    if (!uri)
+        return;
+    m_navigations.emplace_back(uri, webkit_navigation_action_is_user_gesture(pAction) != FALSE);
+    g_debug("navigation to %s%s", uri, m_navigations.back().second ? " by the user" : "");
+    if (m_navigations.size() > kMaxNavigations)
+        m_navigations.pop_front();
 }
 
 // A navigation that becomes a download never commits, so a page cannot
 // start a new count by starting downloads.
-void OnLoadChanged(WebKitWebView* pWebView, WebKitLoadEvent event, gpointer) {
-    if (event != WEBKIT_LOAD_COMMITTED)
+void CDownloadLimit::OnLoadChanged(WebKitLoadEvent loadEvent) {
+    if (loadEvent != WEBKIT_LOAD_COMMITTED)
         return;
-    if (CViewDownloads* p = ViewDownloads(pWebView)) {
-        // A question still up goes on deciding its own page load's downloads.
-        auto old = std::exchange(p->load, std::make_shared<CPageLoad>());
-        if (auto* pQuestion = old->pQuestion)
-            g_object_set_data_full(
-                G_OBJECT(pQuestion), "trelvane-page-load",
-                new std::shared_ptr<CPageLoad>(std::move(old)),
-                [](gpointer data) { delete static_cast<std::shared_ptr<CPageLoad>*>(data); });
-    }
+    // A question still up goes on deciding its own page load's downloads:
+    // the box keeps it until it goes.
+    auto old = std::exchange(m_pLoad, std::make_shared<CPageLoad>());
+    if (GtkWidget* pQuestion = old->pQuestion)
+        g_object_set_data_full(G_OBJECT(pQuestion), "trelvane-page-load",
+                               new std::shared_ptr<CPageLoad>(std::move(old)), [](gpointer data) {
+                                   delete static_cast<std::shared_ptr<CPageLoad>*>(data);
+                               });
 }
 
-} // namespace
-
-void LimitUnrequestedDownloads(WebKitWebView* pWebView) {
-    g_object_set_data_full(G_OBJECT(pWebView), kViewKey, new CViewDownloads,
-                           [](gpointer data) { delete static_cast<CViewDownloads*>(data); });
-    g_signal_connect(pWebView, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
-    g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
-}
-
-void AdmitDownload(WebKitDownload* pDownload, std::function<void(bool)> decide) {
-    CViewDownloads* p = ViewDownloads(webkit_download_get_web_view(pDownload));
-    if (!p) {
-        decide(true); // not a page's: one of our own
-        return;
-    }
+void CDownloadLimit::Admit(WebKitDownload* pDownload, std::function<void(bool)> decide) {
     WebKitURIRequest* request = webkit_download_get_request(pDownload);
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-    const bool bGesture = uri && p->TakeGesture(uri);
+    const bool bGesture = uri && TakeGesture(uri);
     g_debug("download of %s, %s", uri ? uri : "(no address)",
             bGesture ? "started by the user" : "started by the page");
-    std::shared_ptr<CPageLoad> load = p->load;
+    std::shared_ptr<CPageLoad> load = m_pLoad;
     switch (load->allowance.Admit(bGesture)) {
     case CDownloadAllowance::Verdict::go:
         decide(true);
@@ -166,6 +148,15 @@ void AdmitDownload(WebKitDownload* pDownload, std::function<void(bool)> decide) 
         decide(false);
         break;
     }
+}
+
+void AdmitDownload(WebKitDownload* pDownload, std::function<void(bool)> decide) {
+    CDownloadLimit* pLimit = CDownloadLimit::Of(webkit_download_get_web_view(pDownload));
+    if (!pLimit) {
+        decide(true); // not a page's: one of our own
+        return;
+    }
+    pLimit->Admit(pDownload, std::move(decide));
 }
 
 } // namespace browser

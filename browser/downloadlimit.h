@@ -7,12 +7,41 @@
 
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace browser {
 
-// Follows the view's navigations and page loads for AdmitDownload.
-void LimitUnrequestedDownloads(WebKitWebView* pWebView);
+// One view's: whether the user's gesture led to each recent navigation,
+// and its current page load.
+class CDownloadLimit {
+public:
+    explicit CDownloadLimit(WebKitWebView* pWebView);
+    ~CDownloadLimit();
+    CDownloadLimit(const CDownloadLimit&) = delete;
+    CDownloadLimit& operator=(const CDownloadLimit&) = delete;
+
+    // The view's navigation decisions and loads.
+    void OnNavigationAction(WebKitNavigationAction* pAction);
+    void OnLoadChanged(WebKitLoadEvent loadEvent);
+
+    // The limit of the view that started a download; null when none did.
+    static CDownloadLimit* Of(WebKitWebView* pWebView);
+    void Admit(WebKitDownload* pDownload, std::function<void(bool bAllowed)> decide);
+
+private:
+    struct CPageLoad;
+
+    // Whether a gesture led to the navigation to uri; forgotten once asked.
+    bool TakeGesture(const std::string& uri);
+
+    WebKitWebView* m_pWebView; // compared only: the key it is found by
+    std::deque<std::pair<std::string, bool>> m_navigations;
+    std::shared_ptr<CPageLoad> m_pLoad;
+};
 
 // Decides whether the download may go: decide(true) to go on, decide(false)
 // to cancel it. Called at once, or later when the user answers the

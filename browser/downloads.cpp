@@ -223,26 +223,19 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* pDownload, gpointer) {
     Downloads().push_back(std::make_unique<CDownload>(pDownload));
 }
 
-gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                        WebKitPolicyDecisionType type, gpointer) {
-    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE ||
-        webkit_response_policy_decision_is_mime_type_supported(
-            WEBKIT_RESPONSE_POLICY_DECISION(decision)))
-        return FALSE; // shown, or (an attachment) saved by the engine's own rule
-    webkit_policy_decision_download(decision);
-    return TRUE;
-}
-
 } // namespace
 
 void WatchDownloads(WebKitWebContext* pContext) {
     g_signal_connect(pContext, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
 }
 
-void DownloadUnshowableResponses(WebKitWebView* pWebView) {
-    g_signal_connect(pWebView, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
-    EnableDownloadsBarKey(pWebView);
-    LimitUnrequestedDownloads(pWebView);
+bool DownloadUnshowableResponse(WebKitPolicyDecision* pDecision, WebKitPolicyDecisionType type) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE ||
+        webkit_response_policy_decision_is_mime_type_supported(
+            WEBKIT_RESPONSE_POLICY_DECISION(pDecision)))
+        return false; // shown, or (an attachment) saved by the engine's own rule
+    webkit_policy_decision_download(pDecision);
+    return true;
 }
 
 void TidyDownloadFolder() {

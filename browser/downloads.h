@@ -19,8 +19,9 @@ namespace browser {
 // Takes charge of every download the context starts.
 void WatchDownloads(WebKitWebContext* pContext);
 
-// Responses the view cannot show are downloaded instead of dropped.
-void DownloadUnshowableResponses(WebKitWebView* pWebView);
+// For a view's response decisions: a response the view cannot show is
+// downloaded instead of dropped (true: decided so).
+bool DownloadUnshowableResponse(WebKitPolicyDecision* pDecision, WebKitPolicyDecisionType type);
 
 // Removes the temporary files of downloads that a run which ended left in
 // the download folder. Only for the instance that holds the site data:

@@ -21,22 +21,26 @@ constexpr guint32 kFindOptions =
 // Run in a script world of our own, which the page cannot reach.
 constexpr const char* kFindWorld = "trelvane-find";
 
-class CFindBar {
+} // namespace
+
+class CFindBar::CBar {
 public:
     // Lives as long as the view; what it connects to is kept until then.
-    explicit CFindBar(WebKitWebView* pWebView)
+    explicit CBar(WebKitWebView* pWebView)
         : m_pWebView(pWebView), m_pFind(webkit_web_view_get_find_controller(pWebView)) {
         Connect(m_pFind, "found-text", G_CALLBACK(OnFoundText));
         Connect(m_pFind, "failed-to-find-text", G_CALLBACK(OnFailedToFindText));
         Connect(m_pFind, "counted-matches", G_CALLBACK(OnCountedMatches));
-        g_signal_connect(m_pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
     }
-    ~CFindBar() {
+    ~CBar() {
         for (const auto& object : m_connected)
             g_signal_handlers_disconnect_by_data(object.get(), this);
     }
 
-    bool OnWindowKey(GdkEventKey* event) {
+    CBar(const CBar&) = delete;
+    CBar& operator=(const CBar&) = delete;
+
+    bool OnWindowKey(const GdkEventKey* event) {
         const GdkModifierType mods = AfxKeyModifiers(event);
         if (mods == GDK_CONTROL_MASK && gdk_keyval_to_lower(event->keyval) == GDK_KEY_f) {
             Open();
@@ -48,6 +52,14 @@ public:
             return true;
         }
         return false;
+    }
+
+    void OnLoadCommitted() {
+        if (!m_pBar)
+            return;
+        m_nIndex = 0;
+        m_bCounted = false;
+        ShowResult();
     }
 
 private:
@@ -178,12 +190,12 @@ private:
             gtk_box_pack_start(GTK_BOX(row), w, FALSE, FALSE, 0);
         gtk_box_pack_end(GTK_BOX(row), close, FALSE, FALSE, 0);
 
-        Connect(m_pEntry, "changed", G_CALLBACK(+[](CFindBar* p) { p->Search(); }), true);
+        Connect(m_pEntry, "changed", G_CALLBACK(+[](CBar* p) { p->Search(); }), true);
         Connect(m_pEntry, "key-press-event", G_CALLBACK(OnEntryKey));
         Connect(m_pBar, "key-press-event", G_CALLBACK(OnBarKey));
-        Connect(previous, "clicked", G_CALLBACK(+[](CFindBar* p) { p->Step(true); }), true);
-        Connect(next, "clicked", G_CALLBACK(+[](CFindBar* p) { p->Step(false); }), true);
-        Connect(close, "clicked", G_CALLBACK(+[](CFindBar* p) { p->Close(); }), true);
+        Connect(previous, "clicked", G_CALLBACK(+[](CBar* p) { p->Step(true); }), true);
+        Connect(next, "clicked", G_CALLBACK(+[](CBar* p) { p->Step(false); }), true);
+        Connect(close, "clicked", G_CALLBACK(+[](CBar* p) { p->Close(); }), true);
 
         gtk_widget_show_all(m_pBar);
         return true;
@@ -196,7 +208,7 @@ private:
         const GdkModifierType mods = AfxKeyModifiers(event);
         if ((mods & ~GDK_SHIFT_MASK) != 0)
             return FALSE;
-        static_cast<CFindBar*>(self)->Step((mods & GDK_SHIFT_MASK) != 0);
+        static_cast<CBar*>(self)->Step((mods & GDK_SHIFT_MASK) != 0);
         return TRUE;
     }
 
@@ -204,19 +216,19 @@ private:
     static gboolean OnBarKey(GtkWidget*, GdkEventKey* event, gpointer self) {
         if (event->keyval != GDK_KEY_Escape || AfxKeyModifiers(event) != 0)
             return FALSE;
-        static_cast<CFindBar*>(self)->Close();
+        static_cast<CBar*>(self)->Close();
         return TRUE;
     }
 
     static void OnFoundText(WebKitFindController*, guint, gpointer self) {
-        auto* p = static_cast<CFindBar*>(self);
+        auto* p = static_cast<CBar*>(self);
         if (p->m_nIndex == 0)
             p->m_nIndex = 1;
         p->ShowResult();
     }
 
     static void OnFailedToFindText(WebKitFindController*, gpointer self) {
-        auto* p = static_cast<CFindBar*>(self);
+        auto* p = static_cast<CBar*>(self);
         p->m_nIndex = 0;
         p->m_nCount = 0;
         p->m_bCounted = true;
@@ -224,32 +236,24 @@ private:
     }
 
     static void OnCountedMatches(WebKitFindController*, guint nCount, gpointer self) {
-        auto* p = static_cast<CFindBar*>(self);
+        auto* p = static_cast<CBar*>(self);
         p->m_nCount = nCount;
         p->m_bCounted = true;
         p->ShowResult();
     }
-
-    // Another page: what was found was in the one before.
-    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-        auto* p = static_cast<CFindBar*>(self);
-        if (event != WEBKIT_LOAD_COMMITTED || !p->m_pBar)
-            return;
-        p->m_nIndex = 0;
-        p->m_bCounted = false;
-        p->ShowResult();
-    }
 };
 
-} // namespace
+CFindBar::CFindBar(WebKitWebView* pWebView) : m_pImpl(std::make_unique<CBar>(pWebView)) {}
 
-void EnableFindBar(WebKitWebView* pWebView) {
-    // Freed when the view is, after the window and the bar have gone.
-    auto* pBar = new CFindBar(pWebView);
-    g_object_set_data_full(G_OBJECT(pWebView), "trelvane-find-bar", pBar,
-                           [](gpointer p) { delete static_cast<CFindBar*>(p); });
-    AfxWatchWindowKeys(GTK_WIDGET(pWebView),
-                       [pBar](GdkEventKey* event) { return pBar->OnWindowKey(event); });
+CFindBar::~CFindBar() = default;
+
+bool CFindBar::OnWindowKey(const GdkEventKey* event) {
+    return m_pImpl->OnWindowKey(event);
+}
+
+void CFindBar::OnLoadChanged(WebKitLoadEvent loadEvent) {
+    if (loadEvent == WEBKIT_LOAD_COMMITTED)
+        m_pImpl->OnLoadCommitted();
 }
 
 } // namespace browser

@@ -7,12 +7,28 @@
 // copies it.
 #pragma once
 
+#include <memory>
 #include <webkit2/webkit2.h>
 
 namespace browser {
 
-// The find keys in the view's window. The bar is made the first time it is
-// asked for, below the view in the box that holds it.
-void EnableFindBar(WebKitWebView* pWebView);
+// The bar is made the first time it is asked for, below the view in the
+// box that holds it.
+class CFindBar {
+public:
+    explicit CFindBar(WebKitWebView* pWebView);
+    ~CFindBar();
+    CFindBar(const CFindBar&) = delete;
+    CFindBar& operator=(const CFindBar&) = delete;
+
+    // The find keys, pressed anywhere in the view's window: true takes it.
+    bool OnWindowKey(const GdkEventKey* event);
+    // Another page: what was found was in the one before.
+    void OnLoadChanged(WebKitLoadEvent loadEvent);
+
+private:
+    class CBar;
+    std::unique_ptr<CBar> m_pImpl;
+};
 
 } // namespace browser

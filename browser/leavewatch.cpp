@@ -11,11 +11,6 @@ CLeaveWatch::~CLeaveWatch() {
     Cancel();
 }
 
-void CLeaveWatch::Attach(WebKitWebView* pWebView) {
-    m_webView.Attach(pWebView, this);
-    g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
-}
-
 void CLeaveWatch::Watch(std::function<void()> fnNavigate) {
     Cancel();
     m_fnNavigate = std::move(fnNavigate);
@@ -30,9 +25,9 @@ void CLeaveWatch::Cancel() {
     m_fnNavigate = nullptr;
 }
 
-void CLeaveWatch::OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self) {
+void CLeaveWatch::OnLoadChanged(WebKitLoadEvent loadEvent) {
     if (loadEvent == WEBKIT_LOAD_STARTED || loadEvent == WEBKIT_LOAD_COMMITTED)
-        static_cast<CLeaveWatch*>(self)->Cancel();
+        Cancel();
 }
 
 gboolean CLeaveWatch::OnWaitOver(gpointer self) {
@@ -40,7 +35,7 @@ gboolean CLeaveWatch::OnWaitOver(gpointer self) {
     pThis->m_nWaitSource = 0;
     std::function<void()> fnNavigate = std::move(pThis->m_fnNavigate);
     pThis->m_fnNavigate = nullptr;
-    if (WebKitWebView* pWebView = pThis->m_webView.Get(); pWebView && fnNavigate) {
+    if (WebKitWebView* pWebView = pThis->m_state.GetWebView(); pWebView && fnNavigate) {
         g_debug("the page did not let the navigation start; its web process is ended");
         webkit_web_view_terminate_web_process(pWebView);
         fnNavigate();

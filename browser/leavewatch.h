@@ -5,7 +5,7 @@
 // is ended and the navigation asked for again, in a fresh one.
 #pragma once
 
-#include "framework/ui/weakwebview.h"
+#include "browser/pagestate.h"
 
 #include <functional>
 #include <webkit2/webkit2.h>
@@ -14,21 +14,20 @@ namespace browser {
 
 class CLeaveWatch {
 public:
-    CLeaveWatch() = default;
+    explicit CLeaveWatch(const CPageState& state) : m_state(state) {}
     CLeaveWatch(const CLeaveWatch&) = delete;
     CLeaveWatch& operator=(const CLeaveWatch&) = delete;
     ~CLeaveWatch();
 
-    void Attach(WebKitWebView* pWebView);
     // fnNavigate has just asked for the navigation; it asks again if need be.
     void Watch(std::function<void()> fnNavigate);
     void Cancel();
+    void OnLoadChanged(WebKitLoadEvent loadEvent);
 
 private:
-    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self);
     static gboolean OnWaitOver(gpointer self);
 
-    CWeakWebView m_webView;
+    const CPageState& m_state;
     std::function<void()> m_fnNavigate;
     guint m_nWaitSource = 0;
 };

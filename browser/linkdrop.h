@@ -8,12 +8,28 @@
 // upload area for the same reason; its file chooser takes them.
 #pragma once
 
-#include "browser/linkpolicy.h"
+#include "browser/pagestate.h"
 
+#include <string>
 #include <webkit2/webkit2.h>
 
 namespace browser {
 
-void EnableLinkDrops(WebKitWebView* pWebView, CStatusReport report);
+class CLinkDrops {
+public:
+    explicit CLinkDrops(const CPageState& state) : m_state(state) {}
+    CLinkDrops(const CLinkDrops&) = delete;
+    CLinkDrops& operator=(const CLinkDrops&) = delete;
+
+    // The view's "drag-data-received" and "drag-drop"; true takes the drop.
+    void OnDragDataReceived(GdkDragContext* context, GtkSelectionData* data);
+    bool OnDragDrop(GdkDragContext* context, guint time);
+
+private:
+    const CPageState& m_state;
+    GdkDragContext* m_pContext = nullptr; // the drag whose data is below; compared only
+    std::string m_strUri;                 // its first link, if it offers links
+    std::string m_strText;                // its text, if it offers text
+};
 
 } // namespace browser

@@ -3,7 +3,6 @@
 #include "browser/enginestart.h"
 #include "browser/popupwindow.h"
 #include "browser/rules/address.h"
-#include "browser/usergesture.h"
 #include "framework/core/gptr.h"
 #include "framework/core/utf8cut.h"
 #include "framework/ui/gobjectptr.h"
@@ -28,21 +27,20 @@ std::string Shortened(const char* uri) {
 
 // A gesture the engine also counts as the user's: a click or key press of
 // the user on this view, still unspent on USE.
-bool SpendGesture(WebKitWebView* pWebView, WebKitNavigationAction* pAction, CGestureUse use) {
-    return pWebView && webkit_navigation_action_is_user_gesture(pAction) &&
-           SpendUserGesture(pWebView, use);
+bool SpendGesture(CPageState& state, WebKitNavigationAction* pAction, CGestureUse use) {
+    return webkit_navigation_action_is_user_gesture(pAction) && state.Gestures().Spend(use);
 }
 
 // Only on the user's click, once per click: a page cannot start the mail
 // program by itself, nor many times over.
-void SendToMailHandler(WebKitWebView* pWebView, WebKitNavigationAction* pAction, const char* uri,
-                       const CStatusReport& report) {
+void SendToMailHandler(CPageState& state, WebKitNavigationAction* pAction, const char* uri) {
+    const CStatusReport& report = state.GetReport();
     if (strlen(uri) > kMaxMailAddressBytes) {
         g_debug("refused a mail address of %zu bytes", strlen(uri));
         report("邮件地址过长，已阻止打开");
         return;
     }
-    if (!SpendGesture(pWebView, pAction, CGestureUse::externalProgram)) {
+    if (!SpendGesture(state, pAction, CGestureUse::externalProgram)) {
         RefuseAddress(uri, report);
         return;
     }
@@ -68,12 +66,13 @@ void RefuseAddress(const char* uri, const CStatusReport& report) {
     report("已阻止打开此链接：" + Shortened(uri));
 }
 
-GtkWidget* HandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* pAction,
-                               const CStatusReport& report) {
+GtkWidget* HandleWindowRequest(CPageState& opener, WebKitNavigationAction* pAction) {
+    const CStatusReport& report = opener.GetReport();
+    WebKitWebView* pOpener = opener.GetWebView();
     const char* uri = RequestUri(pAction);
     switch (ClassifyWindowRequest(uri)) {
     case CWindowRequestTarget::popup:
-        if (!SpendGesture(pOpener, pAction, CGestureUse::window)) {
+        if (!pOpener || !SpendGesture(opener, pAction, CGestureUse::window)) {
             g_debug("blocked a pop-up window for %s", uri);
             report(kPopupBlocked);
             return nullptr;
@@ -82,7 +81,7 @@ GtkWidget* HandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* p
             CPopupWindow::Open(pOpener, webkit_navigation_action_get_navigation_type(pAction) ==
                                             WEBKIT_NAVIGATION_TYPE_OTHER));
     case CWindowRequestTarget::mailHandler:
-        SendToMailHandler(pOpener, pAction, uri, report);
+        SendToMailHandler(opener, pAction, uri);
         return nullptr;
     case CWindowRequestTarget::refused:
         RefuseAddress(uri, report);
@@ -91,27 +90,28 @@ GtkWidget* HandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* p
     return nullptr;
 }
 
-gboolean HandleNavigationPolicy(WebKitWebView* pWebView, WebKitPolicyDecision* pDecision,
-                                WebKitPolicyDecisionType type, const CStatusReport& report) {
+bool HandleNavigationPolicy(CPageState& state, WebKitPolicyDecision* pDecision,
+                            WebKitPolicyDecisionType type) {
+    const CStatusReport& report = state.GetReport();
     // A request for a new window is decided when the window would be made.
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
-        return FALSE;
+        return false;
     WebKitNavigationAction* pAction = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(pDecision));
     const char* uri = RequestUri(pAction);
     switch (ClassifyNavigation(uri)) {
     case CNavigationTarget::engine:
-        return FALSE;
+        return false;
     case CNavigationTarget::mailHandler:
         webkit_policy_decision_ignore(pDecision);
-        SendToMailHandler(pWebView, pAction, uri, report);
-        return TRUE;
+        SendToMailHandler(state, pAction, uri);
+        return true;
     case CNavigationTarget::refused:
         webkit_policy_decision_ignore(pDecision);
         RefuseAddress(uri, report);
-        return TRUE;
+        return true;
     }
-    return FALSE;
+    return false;
 }
 
 } // namespace browser

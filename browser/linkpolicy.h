@@ -8,27 +8,24 @@
 // (usergesture.h); what is refused beyond that is said in the status bar.
 #pragma once
 
-#include <functional>
-#include <string>
+#include "browser/pagestate.h"
+#include "browser/statusreport.h"
+
 #include <webkit2/webkit2.h>
 
 namespace browser {
-
-// Shows a short message in the status bar of the page's window.
-using CStatusReport = std::function<void(const std::string&)>;
 
 // Says in the status bar that the address is not opened: a link's, or one
 // the user gave (typed or dropped) of a scheme that is refused.
 void RefuseAddress(const char* uri, const CStatusReport& report);
 
-// For a view's "create" signal: the pop-up's view, or null when no window
-// opens.
-GtkWidget* HandleWindowRequest(WebKitWebView* pOpener, WebKitNavigationAction* pAction,
-                               const CStatusReport& report);
+// A page asks for a new window: the pop-up's view, or null when no
+// window opens. The opener's gestures pay for it.
+GtkWidget* HandleWindowRequest(CPageState& opener, WebKitNavigationAction* pAction);
 
-// For a view's "decide-policy" signal: decides navigations to schemes the
-// engine does not load; FALSE leaves the decision to the engine.
-gboolean HandleNavigationPolicy(WebKitWebView* pWebView, WebKitPolicyDecision* pDecision,
-                                WebKitPolicyDecisionType type, const CStatusReport& report);
+// A view's policy decision: decides navigations to schemes the
+// engine does not load; false leaves the decision to the engine.
+bool HandleNavigationPolicy(CPageState& state, WebKitPolicyDecision* pDecision,
+                            WebKitPolicyDecisionType type);
 
 } // namespace browser

@@ -8,34 +8,19 @@
 
 namespace browser {
 
-void CLoadFaults::Attach(WebKitWebView* pWebView) {
-    m_webView.Attach(pWebView, this);
-    g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
-    g_signal_connect(pWebView, "load-failed", G_CALLBACK(OnLoadFailed), this);
-    g_signal_connect(pWebView, "load-failed-with-tls-errors", G_CALLBACK(OnLoadFailedWithTlsErrors),
-                     this);
-    g_signal_connect(pWebView, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
-}
-
 void CLoadFaults::ReplaceFailedLoad(const std::string& page, const char* uri) {
-    m_nReplacedGeneration = m_nLoadGeneration;
-    TRACE("load %u: our page in place of %s", m_nLoadGeneration, uri ? uri : "");
-    webkit_web_view_load_alternate_html(m_webView.Get(), page.c_str(), uri, nullptr);
-}
-
-void CLoadFaults::OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self) {
-    if (loadEvent == WEBKIT_LOAD_STARTED)
-        ++static_cast<CLoadFaults*>(self)->m_nLoadGeneration;
+    m_state.MarkCurrentLoadReplaced();
+    TRACE("load %u: our page in place of %s", m_state.GetLoadGeneration(), uri ? uri : "");
+    if (WebKitWebView* pWebView = m_state.GetWebView())
+        webkit_web_view_load_alternate_html(pWebView, page.c_str(), uri, nullptr);
 }
 
 // A page that cannot be loaded is replaced by a page that says why.
-gboolean CLoadFaults::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error,
-                                   gpointer self) {
-    auto* pThis = static_cast<CLoadFaults*>(self);
+bool CLoadFaults::OnLoadFailed(const char* uri, GError* error) {
     // Replaced already (an untrusted certificate, say).
-    if (pThis->IsCurrentLoadReplaced())
-        return TRUE;
-    TRACE("load %u failed: %s %d, %s", pThis->m_nLoadGeneration,
+    if (m_state.IsCurrentLoadReplaced())
+        return true;
+    TRACE("load %u failed: %s %d, %s", m_state.GetLoadGeneration(),
           error ? g_quark_to_string(error->domain) : "", error ? error->code : 0,
           error ? error->message : "");
     // A load given up for another one (or stopped), or handed elsewhere, is
@@ -48,28 +33,26 @@ gboolean CLoadFaults::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* 
         g_error_matches(error, WEBKIT_POLICY_ERROR,
                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
         g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))
-        return FALSE;
-    pThis->ReplaceFailedLoad(LoadFailedPage(uri ? uri : "", error ? error->message : ""), uri);
-    return TRUE;
+        return false;
+    ReplaceFailedLoad(LoadFailedPage(uri ? uri : "", error ? error->message : ""), uri);
+    return true;
 }
 
-gboolean CLoadFaults::OnLoadFailedWithTlsErrors(WebKitWebView*, const char* uri, GTlsCertificate*,
-                                                GTlsCertificateFlags, gpointer self) {
-    static_cast<CLoadFaults*>(self)->ReplaceFailedLoad(UntrustedCertificatePage(uri ? uri : ""),
-                                                       uri);
-    return TRUE;
+bool CLoadFaults::OnLoadFailedWithTlsErrors(const char* uri) {
+    ReplaceFailedLoad(UntrustedCertificatePage(uri ? uri : ""), uri);
+    return true;
 }
 
 // The page's web process has gone (it crashed, or used too much memory):
 // the view says so.
-void CLoadFaults::OnWebProcessTerminated(WebKitWebView* webView,
-                                         WebKitWebProcessTerminationReason reason, gpointer) {
-    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+void CLoadFaults::OnWebProcessTerminated(WebKitWebProcessTerminationReason reason) {
+    WebKitWebView* pWebView = m_state.GetWebView();
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !pWebView)
         return;
-    const char* uri = webkit_web_view_get_uri(webView);
+    const char* uri = webkit_web_view_get_uri(pWebView);
     const std::string page =
         ProcessStoppedPage(uri ? uri : "", reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
-    webkit_web_view_load_alternate_html(webView, page.c_str(), uri ? uri : "about:blank", nullptr);
+    webkit_web_view_load_alternate_html(pWebView, page.c_str(), uri ? uri : "about:blank", nullptr);
 }
 
 } // namespace browser

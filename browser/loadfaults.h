@@ -1,9 +1,12 @@
 // Pages of ours in place of pages that cannot be shown: a load that failed,
 // a site whose certificate is not trusted, a web process that stopped. The
-// address stays the failed one, so loading it again tries once more.
+// address stays the failed one, so loading it again tries once more. The
+// load a page of ours replaced is marked in the view's state, and
+// completes no document of its own.
 #pragma once
 
-#include "framework/ui/weakwebview.h"
+#include "browser/pagestate.h"
+
 #include <string>
 #include <webkit2/webkit2.h>
 
@@ -11,34 +14,20 @@ namespace browser {
 
 class CLoadFaults {
 public:
-    CLoadFaults() = default;
+    explicit CLoadFaults(CPageState& state) : m_state(state) {}
     CLoadFaults(const CLoadFaults&) = delete;
     CLoadFaults& operator=(const CLoadFaults&) = delete;
 
-    // Watches the view's loads from now on. Attach before connecting other
-    // handlers of "load-changed", so they see the new load's number.
-    void Attach(WebKitWebView* pWebView);
-
-    // Goes up by one as each load starts.
-    unsigned GetLoadGeneration() const { return m_nLoadGeneration; }
-    // The load in progress or last finished failed, and a page of ours
-    // replaced it: that load completes no document of its own.
-    bool IsCurrentLoadReplaced() const { return m_nReplacedGeneration == m_nLoadGeneration; }
+    // The view's "load-failed", "load-failed-with-tls-errors" and
+    // "web-process-terminated": true when the failure is taken care of.
+    bool OnLoadFailed(const char* uri, GError* error);
+    bool OnLoadFailedWithTlsErrors(const char* uri);
+    void OnWebProcessTerminated(WebKitWebProcessTerminationReason reason);
 
 private:
     void ReplaceFailedLoad(const std::string& page, const char* uri);
 
-    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self);
-    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error,
-                                 gpointer self);
-    static gboolean OnLoadFailedWithTlsErrors(WebKitWebView*, const char* uri, GTlsCertificate*,
-                                              GTlsCertificateFlags, gpointer self);
-    static void OnWebProcessTerminated(WebKitWebView* webView,
-                                       WebKitWebProcessTerminationReason reason, gpointer);
-
-    CWeakWebView m_webView;
-    unsigned m_nLoadGeneration = 0;
-    unsigned m_nReplacedGeneration = 0; // the last failed load replaced by a page of ours
+    CPageState& m_state;
 };
 
 } // namespace browser

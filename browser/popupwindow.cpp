@@ -1,7 +1,5 @@
 #include "browser/popupwindow.h"
 
-#include "browser/linkpolicy.h"
-#include "browser/pagefeatures.h"
 #include "browser/viewpainting.h"
 #include "browser/webcontext.h"
 #include "framework/core/afxres.h"
@@ -20,12 +18,6 @@ namespace browser {
 namespace {
 constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 700;
-
-gboolean OnPopupDeleteEvent(GtkWidget* window, GdkEvent*, gpointer webView) {
-    ClosePageWindow(WEBKIT_WEB_VIEW(webView), [window] { gtk_widget_destroy(window); });
-    return TRUE;
-}
-
 } // namespace
 
 WebKitWebView* CPopupWindow::Open(WebKitWebView* pOpener, bool bByScript) {
@@ -41,29 +33,33 @@ void CPopupWindow::OpenAddress(const std::string& address) {
     webkit_web_view_load_uri(pThis->m_pWebView, address.c_str());
 }
 
-CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
-    : m_bByScript(bByScript), m_nDefaultWidth(kDefaultWidth), m_nDefaultHeight(kDefaultHeight) {
-    GtkWidget* main = AfxGetMainWindowWidget();
-    GtkWidget* opener = pOpener ? gtk_widget_get_toplevel(GTK_WIDGET(pOpener)) : main;
-    if (GTK_IS_WINDOW(opener) && gtk_widget_get_visible(opener))
-        gtk_window_get_size(GTK_WINDOW(opener), &m_nDefaultWidth, &m_nDefaultHeight);
+WebKitWebView* CPopupWindow::NewWebView(WebKitWebView* pOpener) {
     auto contentManager = AfxAdopt(webkit_user_content_manager_new());
     if (pOpener) {
         // Related: the same web process and session as the opener, so its
         // cookies go along and window.opener reaches back. Its settings are
         // the opener's, so pages that open windows by themselves stay
         // blocked there too; the opener's own scripts stay with the opener.
-        m_pWebView =
-            WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", pOpener, "settings",
-                                         webkit_web_view_get_settings(pOpener),
-                                         "user-content-manager", contentManager.get(), nullptr));
-    } else {
-        // The session's context: its log-ins and site data, nothing of any
-        // page's; the engine's default settings, as the main window's view.
-        m_pWebView =
-            WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", GetWebContext(),
-                                         "user-content-manager", contentManager.get(), nullptr));
+        return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", pOpener,
+                                            "settings", webkit_web_view_get_settings(pOpener),
+                                            "user-content-manager", contentManager.get(), nullptr));
     }
+    // The session's context: its log-ins and site data, nothing of any
+    // page's; the engine's default settings, as the main window's view.
+    auto* pWebView =
+        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", GetWebContext(),
+                                     "user-content-manager", contentManager.get(), nullptr));
+    SetPaintingForScreen(pWebView);
+    return pWebView;
+}
+
+CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
+    : m_pWebView(NewWebView(pOpener)), m_bByScript(bByScript), m_nDefaultWidth(kDefaultWidth),
+      m_nDefaultHeight(kDefaultHeight) {
+    GtkWidget* main = AfxGetMainWindowWidget();
+    GtkWidget* opener = pOpener ? gtk_widget_get_toplevel(GTK_WIDGET(pOpener)) : main;
+    if (GTK_IS_WINDOW(opener) && gtk_widget_get_visible(opener))
+        gtk_window_get_size(GTK_WINDOW(opener), &m_nDefaultWidth, &m_nDefaultHeight);
     m_pWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(m_pWindow);
     gtk_window_set_role(window, "trelvane-popup");
@@ -89,34 +85,21 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
     gtk_box_pack_end(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
     gtk_box_pack_end(GTK_BOX(box), m_securityLine.GetWidget(), FALSE, FALSE, 0);
     gtk_box_pack_end(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE, 0);
-    ShowStatus("");
+    UpdateStatus();
     gtk_container_add(GTK_CONTAINER(m_pWindow), box);
-    if (!pOpener)
-        SetPaintingForScreen(m_pWebView);
     gtk_widget_show_all(box);
     gtk_widget_grab_focus(GTK_WIDGET(m_pWebView));
 
-    m_loadFaults.Attach(m_pWebView);
-    m_securityLine.Attach(m_pWebView);
-    // Zoom, find and downloads work here as in the main window.
-    EnablePageFeatures(m_pWebView, [this](const std::string& text) { ShowStatus(text); });
-    g_signal_connect(m_pWebView, "ready-to-show", G_CALLBACK(OnReadyToShow), this);
-    g_signal_connect(m_pWebView, "close", G_CALLBACK(OnClose), this);
-    g_signal_connect(m_pWebView, "notify::title", G_CALLBACK(OnTitleChanged), this);
-    g_signal_connect(m_pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
+    CViewWindow& self = *this;
+    m_pView = std::make_unique<CBrowserView>(m_pWebView, self);
     g_signal_connect(GetWebContext(), "download-started", G_CALLBACK(OnDownloadStarted), this);
-    g_signal_connect(m_pWebView, "mouse-target-changed", G_CALLBACK(OnMouseTargetChanged), this);
-    g_signal_connect(m_pWebView, "create", G_CALLBACK(OnCreate), this);
-    g_signal_connect(m_pWebView, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
     g_signal_connect(m_pWindow, "key-press-event", G_CALLBACK(OnKeyPress), this);
     g_signal_connect(m_pWindow, "destroy", G_CALLBACK(OnDestroy), this);
     // The close box asks the page first (its beforeunload).
-    g_signal_connect(m_pWindow, "delete-event", G_CALLBACK(OnPopupDeleteEvent), m_pWebView);
+    g_signal_connect(m_pWindow, "delete-event", G_CALLBACK(OnDeleteEvent), this);
 }
 
 CPopupWindow::~CPopupWindow() {
-    // The view may still speak while it is taken down.
-    g_signal_handlers_disconnect_by_data(m_pWebView, this);
     g_signal_handlers_disconnect_by_data(m_pWindow, this);
     g_signal_handlers_disconnect_by_data(GetWebContext(), this);
 }
@@ -128,68 +111,87 @@ void CPopupWindow::SetCaption(std::string_view pageName) {
     gtk_window_set_title(GTK_WINDOW(m_pWindow), caption.c_str());
 }
 
-void CPopupWindow::ShowStatus(const std::string& text) {
+void CPopupWindow::UpdateStatus() {
     gtk_label_set_text(GTK_LABEL(m_pStatus),
-                       text.empty() ? AfxLoadString(AFX_IDS_IDLEMESSAGE).c_str() : text.c_str());
+                       m_messagePane.Text(AfxLoadString(AFX_IDS_IDLEMESSAGE)).c_str());
+}
+
+void CPopupWindow::ShowStatus(const std::string& text) {
+    if (text.empty())
+        m_messagePane.Clear(CMessagePane::message);
+    else
+        m_messagePane.Set(CMessagePane::message, text);
+    UpdateStatus();
+}
+
+void CPopupWindow::SetPaneText(CMessagePane::Source source, const std::string& text) {
+    m_messagePane.Set(source, text);
+    UpdateStatus();
+}
+
+void CPopupWindow::ClearPaneText(CMessagePane::Source source) {
+    m_messagePane.Clear(source);
+    UpdateStatus();
+}
+
+// A page without a title of its own is named by its address.
+void CPopupWindow::OnDocumentComplete(const std::string&) {
+    if (const std::string& name = m_pView->GetLocationName(); !name.empty())
+        SetCaption(name);
+}
+
+// A new page has no title until its own arrives; the caption keeps the
+// last name meanwhile.
+void CPopupWindow::OnTitleChanged(const char* title) {
+    if (*title)
+        SetCaption(title);
+}
+
+void CPopupWindow::OnCommittedChanged() {
+    m_securityLine.Show(m_pView->GetState());
 }
 
 // The page is ready: the window appears where and as large as its script
 // asked, or as large as its opener.
-void CPopupWindow::OnReadyToShow(WebKitWebView* webView, gpointer self) {
-    auto* pThis = static_cast<CPopupWindow*>(self);
-    if (pThis->m_bDownloadOnly)
+void CPopupWindow::OnReadyToShow() {
+    if (m_bDownloadOnly)
         return;
-    GtkWindow* window = GTK_WINDOW(pThis->m_pWindow);
+    GtkWindow* window = GTK_WINDOW(m_pWindow);
     GdkRectangle geometry{};
-    webkit_window_properties_get_geometry(webkit_web_view_get_window_properties(webView),
+    webkit_window_properties_get_geometry(webkit_web_view_get_window_properties(m_pWebView),
                                           &geometry);
     // For a link or a form the engine gives no size of the page's.
-    if (pThis->m_bByScript && geometry.width > 0 && geometry.height > 0) {
+    if (m_bByScript && geometry.width > 0 && geometry.height > 0) {
         // The page asks for the size of its own area; the address line and
         // the status bar come on top.
         int nStatusHeight = 0;
         int nLineHeight = 0;
-        gtk_widget_get_preferred_height(pThis->m_pStatusPanes, nullptr, &nStatusHeight);
-        gtk_widget_get_preferred_height(pThis->m_securityLine.GetWidget(), nullptr, &nLineHeight);
+        gtk_widget_get_preferred_height(m_pStatusPanes, nullptr, &nStatusHeight);
+        gtk_widget_get_preferred_height(m_securityLine.GetWidget(), nullptr, &nLineHeight);
         gtk_window_set_default_size(window, geometry.width,
                                     geometry.height + nLineHeight + nStatusHeight + 2);
     } else {
-        gtk_window_set_default_size(window, pThis->m_nDefaultWidth, pThis->m_nDefaultHeight);
+        gtk_window_set_default_size(window, m_nDefaultWidth, m_nDefaultHeight);
     }
-    if (pThis->m_bByScript && (geometry.x != 0 || geometry.y != 0))
+    if (m_bByScript && (geometry.x != 0 || geometry.y != 0))
         gtk_window_move(window, geometry.x, geometry.y);
-    gtk_widget_show(pThis->m_pWindow);
+    gtk_widget_show(m_pWindow);
 }
 
 // The page closed itself (window.close()).
-void CPopupWindow::OnClose(WebKitWebView*, gpointer self) {
-    gtk_widget_destroy(static_cast<CPopupWindow*>(self)->m_pWindow);
+void CPopupWindow::OnPageClosed() {
+    gtk_widget_destroy(m_pWindow);
+}
+
+gboolean CPopupWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
+    GtkWidget* window = static_cast<CPopupWindow*>(self)->m_pWindow;
+    static_cast<CPopupWindow*>(self)->m_pView->ClosePageWindow(
+        [window] { gtk_widget_destroy(window); });
+    return TRUE;
 }
 
 void CPopupWindow::OnDestroy(GtkWidget*, gpointer self) {
     delete static_cast<CPopupWindow*>(self);
-}
-
-void CPopupWindow::OnTitleChanged(WebKitWebView* webView, GParamSpec*, gpointer self) {
-    // A new page has no title until its own arrives; the caption keeps the
-    // last name meanwhile.
-    const char* title = webkit_web_view_get_title(webView);
-    if (title && *title)
-        static_cast<CPopupWindow*>(self)->SetCaption(title);
-}
-
-// A page without a title of its own is named by its address.
-void CPopupWindow::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent, gpointer self) {
-    auto* pThis = static_cast<CPopupWindow*>(self);
-    if (loadEvent == WEBKIT_LOAD_COMMITTED)
-        pThis->m_bCommitted = true;
-    if (loadEvent != WEBKIT_LOAD_FINISHED || pThis->m_loadFaults.IsCurrentLoadReplaced() ||
-        webkit_web_view_is_loading(webView))
-        return;
-    const char* title = webkit_web_view_get_title(webView);
-    const char* uri = webkit_web_view_get_uri(webView);
-    if ((!title || !*title) && uri && *uri)
-        pThis->SetCaption(uri);
 }
 
 // A link that opened this window turned out to be a download: the file is
@@ -198,34 +200,13 @@ void CPopupWindow::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEve
 // take the download with it if it went sooner).
 void CPopupWindow::OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer self) {
     auto* pThis = static_cast<CPopupWindow*>(self);
-    if (pThis->m_bCommitted || webkit_download_get_web_view(download) != pThis->m_pWebView)
+    if (pThis->m_pView->GetState().HasCommitted() ||
+        webkit_download_get_web_view(download) != pThis->m_pWebView)
         return;
     pThis->m_bDownloadOnly = true;
     gtk_widget_hide(pThis->m_pWindow);
     g_signal_connect_object(download, "finished", G_CALLBACK(gtk_widget_destroy), pThis->m_pWindow,
                             G_CONNECT_SWAPPED);
-}
-
-void CPopupWindow::OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,
-                                        gpointer self) {
-    const char* uri = webkit_hit_test_result_context_is_link(hit)
-                          ? webkit_hit_test_result_get_link_uri(hit)
-                          : nullptr;
-    static_cast<CPopupWindow*>(self)->ShowStatus(uri ? uri : "");
-}
-
-GtkWidget* CPopupWindow::OnCreate(WebKitWebView* webView, WebKitNavigationAction* action,
-                                  gpointer self) {
-    auto* pThis = static_cast<CPopupWindow*>(self);
-    return HandleWindowRequest(webView, action,
-                               [pThis](const std::string& text) { pThis->ShowStatus(text); });
-}
-
-gboolean CPopupWindow::OnDecidePolicy(WebKitWebView* webView, WebKitPolicyDecision* decision,
-                                      WebKitPolicyDecisionType type, gpointer self) {
-    auto* pThis = static_cast<CPopupWindow*>(self);
-    return HandleNavigationPolicy(webView, decision, type,
-                                  [pThis](const std::string& text) { pThis->ShowStatus(text); });
 }
 
 // The editing and print keys of the main window. The engine binds cut,
@@ -241,7 +222,7 @@ gboolean CPopupWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self)
         return TRUE;
     }
     if (modifiers == GDK_CONTROL_MASK && key == GDK_KEY_p) {
-        PrintPage(pThis->m_pWebView);
+        pThis->m_pView->PrintPage();
         return TRUE;
     }
     return FALSE;

@@ -9,16 +9,23 @@
 // with the main window.
 #pragma once
 
-#include "browser/loadfaults.h"
+#include "browser/browserview.h"
 #include "browser/securityline.h"
+#include "browser/viewwindow.h"
+#include "framework/core/messagepane.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <webkit2/webkit2.h>
 
 namespace browser {
 
-class CPopupWindow {
+// The view is owned, wired and given its units as the main window's is
+// (browserview.h); the window adds only what differs: a window of its own
+// with a status bar, the line that says where its page comes from, and
+// closing.
+class CPopupWindow : private CViewWindow {
 public:
     // Makes the pop-up for a new-window request of pOpener's page and
     // returns its view, for the engine to load the request into. A script's
@@ -39,32 +46,35 @@ private:
     // Without an opener: a view in the session's context with settings of
     // its own.
     CPopupWindow(WebKitWebView* pOpener, bool bByScript);
-    ~CPopupWindow();
+    ~CPopupWindow() override;
 
+    static WebKitWebView* NewWebView(WebKitWebView* pOpener);
     void SetCaption(std::string_view pageName);
-    void ShowStatus(const std::string& text);
+    void UpdateStatus();
 
-    static void OnReadyToShow(WebKitWebView*, gpointer self);
-    static void OnClose(WebKitWebView*, gpointer self);
+    // What the view's owner tells the window.
+    void ShowStatus(const std::string& text) override;
+    void SetPaneText(CMessagePane::Source source, const std::string& text) override;
+    void ClearPaneText(CMessagePane::Source source) override;
+    void OnDocumentComplete(const std::string& url) override;
+    void OnTitleChanged(const char* title) override;
+    void OnCommittedChanged() override;
+    void OnReadyToShow() override;
+    void OnPageClosed() override;
+
+    static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
     static void OnDestroy(GtkWidget*, gpointer self);
-    static void OnTitleChanged(WebKitWebView*, GParamSpec*, gpointer self);
-    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self);
     static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer self);
-    static void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,
-                                     gpointer self);
-    static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
-    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer self);
     static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
 
     GtkWidget* m_pWindow = nullptr;
     WebKitWebView* m_pWebView = nullptr;
     GtkWidget* m_pStatusPanes = nullptr; // the status bar
     GtkWidget* m_pStatus = nullptr;
-    CLoadFaults m_loadFaults;
+    CMessagePane m_messagePane;
     CSecurityLine m_securityLine;
+    std::unique_ptr<CBrowserView> m_pView; // made once the window holds the view
     bool m_bByScript;
-    bool m_bCommitted = false;    // a page has been shown
     bool m_bDownloadOnly = false; // what it opened turned out to be a download
     int m_nDefaultWidth;
     int m_nDefaultHeight;

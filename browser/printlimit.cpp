@@ -25,15 +25,8 @@ CPagePrinting::~CPagePrinting() {
         g_signal_handlers_disconnect_by_data(m_printing.get(), this);
 }
 
-void CPagePrinting::Attach(WebKitWebView* pWebView, CStatusReport report) {
-    m_webView.Attach(pWebView, this);
-    m_report = std::move(report);
-    g_signal_connect(pWebView, "print", G_CALLBACK(OnPagePrint), this);
-    g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
-}
-
 void CPagePrinting::Print() {
-    WebKitWebView* pWebView = m_webView.Get();
+    WebKitWebView* pWebView = m_state.GetWebView();
     if (!pWebView || !webkit_web_view_get_uri(pWebView))
         return;
     if (m_pDialog) {
@@ -58,26 +51,24 @@ void CPagePrinting::CloseDialog() {
 
 // window.print(): answered at once, so the page's script goes on while the
 // dialog is open; the page is printed as it is when the user says so.
-gboolean CPagePrinting::OnPagePrint(WebKitWebView*, WebKitPrintOperation* operation,
-                                    gpointer self) {
-    auto* pThis = static_cast<CPagePrinting*>(self);
-    if (!pThis->m_limit.AllowPagePrint()) {
-        if (pThis->m_limit.IsRefused() && pThis->m_report)
-            pThis->m_report("已阻止此网页反复打印");
-        return TRUE;
+bool CPagePrinting::OnPagePrint(WebKitPrintOperation* pOperation) {
+    if (!m_limit.AllowPagePrint()) {
+        if (m_limit.IsRefused())
+            m_state.Report("已阻止此网页反复打印");
+        return true;
     }
-    pThis->OpenDialog(
-        CGObjectPtr<WebKitPrintOperation>(WEBKIT_PRINT_OPERATION(g_object_ref(operation))), true);
-    return TRUE;
+    OpenDialog(CGObjectPtr<WebKitPrintOperation>(WEBKIT_PRINT_OPERATION(g_object_ref(pOperation))),
+               true);
+    return true;
 }
 
-void CPagePrinting::OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self) {
+void CPagePrinting::OnLoadChanged(WebKitLoadEvent loadEvent) {
     if (loadEvent == WEBKIT_LOAD_COMMITTED)
-        static_cast<CPagePrinting*>(self)->m_limit.OnNewPage();
+        m_limit.OnNewPage();
 }
 
 void CPagePrinting::OpenDialog(CGObjectPtr<WebKitPrintOperation> operation, bool bByPage) {
-    WebKitWebView* pWebView = m_webView.Get();
+    WebKitWebView* pWebView = m_state.GetWebView();
     GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(pWebView));
     GtkWidget* dialog =
         gtk_print_unix_dialog_new("打印", GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
@@ -133,10 +124,8 @@ void CPagePrinting::OnResponse(GtkDialog* dialog, int response, gpointer self) {
 }
 
 void CPagePrinting::OnFailed(WebKitPrintOperation*, GError* error, gpointer self) {
-    auto* pThis = static_cast<CPagePrinting*>(self);
-    if (pThis->m_report)
-        pThis->m_report(std::string("打印失败：") +
-                        (error && error->message ? error->message : ""));
+    static_cast<CPagePrinting*>(self)->m_state.Report(
+        std::string("打印失败：") + (error && error->message ? error->message : ""));
 }
 
 } // namespace browser

@@ -6,10 +6,9 @@
 // (the window's status bar says so).
 #pragma once
 
-#include "browser/linkpolicy.h"
+#include "browser/pagestate.h"
 #include "browser/rules/pagelimits.h"
 #include "framework/ui/gobjectptr.h"
-#include "framework/ui/weakwebview.h"
 
 #include <webkit2/webkit2.h>
 
@@ -17,12 +16,14 @@ namespace browser {
 
 class CPagePrinting {
 public:
-    CPagePrinting() = default;
+    explicit CPagePrinting(const CPageState& state) : m_state(state) {}
     CPagePrinting(const CPagePrinting&) = delete;
     CPagePrinting& operator=(const CPagePrinting&) = delete;
     ~CPagePrinting();
 
-    void Attach(WebKitWebView* pWebView, CStatusReport report);
+    // The page's window.print() (true: taken), and the view's load events.
+    bool OnPagePrint(WebKitPrintOperation* pOperation);
+    void OnLoadChanged(WebKitLoadEvent loadEvent);
 
     // The print command: the dialog for the view's page, over its window;
     // nothing while the view has no page.
@@ -33,13 +34,10 @@ public:
 private:
     void OpenDialog(CGObjectPtr<WebKitPrintOperation> operation, bool bByPage);
 
-    static gboolean OnPagePrint(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
-    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self);
     static void OnResponse(GtkDialog* dialog, int response, gpointer self);
     static void OnFailed(WebKitPrintOperation*, GError* error, gpointer self);
 
-    CWeakWebView m_webView;
-    CStatusReport m_report;
+    const CPageState& m_state;
     CPagePrintLimit m_limit;
     GtkWidget* m_pDialog = nullptr;
     CGObjectPtr<WebKitPrintOperation> m_operation; // what the open dialog prints

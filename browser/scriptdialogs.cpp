@@ -68,13 +68,6 @@ CScriptDialogs::~CScriptDialogs() {
     }
 }
 
-void CScriptDialogs::Attach(WebKitWebView* pWebView, CLeavePageHooks hooks) {
-    m_webView.Attach(pWebView, this);
-    m_hooks = std::move(hooks);
-    g_signal_connect(pWebView, "script-dialog", G_CALLBACK(OnScriptDialog), this);
-    g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
-}
-
 bool CScriptDialogs::Dismiss() {
     if (m_pending.empty())
         return false;
@@ -88,10 +81,9 @@ bool CScriptDialogs::Dismiss() {
     return true;
 }
 
-gboolean CScriptDialogs::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
-    auto* pThis = static_cast<CScriptDialogs*>(self);
+bool CScriptDialogs::OnScriptDialog(WebKitScriptDialog* dialog) {
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
-    switch (pThis->m_limit.OnDialog()) {
+    switch (m_limit.OnDialog()) {
     case CPageDialogLimit::Decision::refuse:
         // Answered as cancelled when the handler returns: an alert returns,
         // confirm gives false and prompt null; the page may be left.
@@ -99,24 +91,24 @@ gboolean CScriptDialogs::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dial
             webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
         else if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM)
             webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
-        return TRUE;
+        return true;
     case CPageDialogLimit::Decision::show:
-        pThis->Show(dialog, false);
-        return TRUE;
+        Show(dialog, false);
+        return true;
     case CPageDialogLimit::Decision::showWithOptOut:
     default:
-        pThis->Show(dialog, true);
-        return TRUE;
+        Show(dialog, true);
+        return true;
     }
 }
 
-void CScriptDialogs::OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self) {
+void CScriptDialogs::OnLoadChanged(WebKitLoadEvent loadEvent) {
     if (loadEvent == WEBKIT_LOAD_COMMITTED)
-        static_cast<CScriptDialogs*>(self)->m_limit.OnNewPage();
+        m_limit.OnNewPage();
 }
 
 void CScriptDialogs::Show(WebKitScriptDialog* pDialog, bool bOfferOptOut) {
-    WebKitWebView* pWebView = m_webView.Get();
+    WebKitWebView* pWebView = m_state.GetWebView();
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(pDialog);
     const bool bLeavePage = type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
     auto pending = std::make_unique<CPending>();

@@ -7,9 +7,9 @@
 // close box) answers the dialogs on display and refuses the rest.
 #pragma once
 
+#include "browser/pagestate.h"
 #include "browser/rules/pagelimits.h"
 #include "framework/ui/gobjectptr.h"
-#include "framework/ui/weakwebview.h"
 
 #include <functional>
 #include <memory>
@@ -28,12 +28,15 @@ public:
         std::function<void(bool bLeave)> onAnswered;
     };
 
-    CScriptDialogs() = default;
+    CScriptDialogs(const CPageState& state, CLeavePageHooks hooks)
+        : m_state(state), m_hooks(std::move(hooks)) {}
     CScriptDialogs(const CScriptDialogs&) = delete;
     CScriptDialogs& operator=(const CScriptDialogs&) = delete;
     ~CScriptDialogs();
 
-    void Attach(WebKitWebView* pWebView, CLeavePageHooks hooks);
+    // A dialog the page asks for (true: taken), and the view's load events.
+    bool OnScriptDialog(WebKitScriptDialog* pDialog);
+    void OnLoadChanged(WebKitLoadEvent loadEvent);
 
     // The user leaves the page: every dialog on display is answered as
     // cancelled (a leave-page question as "leave") and closed, and when
@@ -58,11 +61,9 @@ private:
     // Answers, closes and forgets the dialog (bOk: 确定 or 离开).
     void Answer(CPending* pPending, bool bOk);
 
-    static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
-    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self);
     static void OnResponse(GtkDialog*, int response, gpointer pending);
 
-    CWeakWebView m_webView;
+    const CPageState& m_state;
     CLeavePageHooks m_hooks;
     CPageDialogLimit m_limit;
     std::vector<std::unique_ptr<CPending>> m_pending;

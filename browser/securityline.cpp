@@ -30,33 +30,9 @@ const char* IconName(CPageSecurity security) {
     return "channel-insecure-symbolic";
 }
 
-constexpr char kUntrustedUriKey[] = "trelvane-untrusted-uri";
-
-// The engine refused a site's certificate: the view remembers the address,
-// for the page that will stand in its place. A hook sees it whatever
-// handler of the view's takes the signal first and stops it there.
-gboolean OnLoadFailedWithTlsErrorsEmission(GSignalInvocationHint*, guint nParams,
-                                           const GValue* params, gpointer) {
-    if (nParams > 1) {
-        const char* uri = g_value_get_string(&params[1]);
-        g_object_set_data_full(G_OBJECT(g_value_get_object(&params[0])), kUntrustedUriKey,
-                               g_strdup(uri ? uri : ""), g_free);
-    }
-    return TRUE;
-}
-
-// Takes the address the view last found untrusted, if any.
-std::string TakeUntrustedUri(WebKitWebView* pWebView) {
-    const char* uri =
-        static_cast<const char*>(g_object_get_data(G_OBJECT(pWebView), kUntrustedUriKey));
-    std::string strUri(uri ? uri : "");
-    g_object_set_data(G_OBJECT(pWebView), kUntrustedUriKey, nullptr);
-    return strUri;
-}
-
 } // namespace
 
-CSecurityLine::CSecurityLine(Content content) {
+CSecurityLine::CSecurityLine(CContent content) {
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     m_pBox.reset(GTK_WIDGET(g_object_ref_sink(box)));
     gtk_widget_set_margin_start(box, 4);
@@ -81,30 +57,8 @@ CSecurityLine::CSecurityLine(Content content) {
 
 CSecurityLine::~CSecurityLine() = default;
 
-void CSecurityLine::Attach(WebKitWebView* pWebView) {
-    m_webView.Attach(pWebView, this);
-    g_signal_connect(pWebView, "load-changed", G_CALLBACK(OnLoadChanged), this);
-    g_signal_connect(pWebView, "notify::uri", G_CALLBACK(OnUriChanged), this);
-    static const gulong s_nHook = g_signal_add_emission_hook(
-        g_signal_lookup("load-failed-with-tls-errors", WEBKIT_TYPE_WEB_VIEW), 0,
-        OnLoadFailedWithTlsErrorsEmission, nullptr, nullptr);
-    (void)s_nHook;
-}
-
-// The view's address and certificate as it stands now, which the caller
-// knows the view has committed to.
-void CSecurityLine::ShowCommitted() {
-    WebKitWebView* pWebView = m_webView.Get();
-    if (!pWebView)
-        return;
-    const char* uri = webkit_web_view_get_uri(pWebView);
-    if (!uri || !*uri)
-        uri = "about:blank";
-    GTlsCertificate* certificate = nullptr;
-    GTlsCertificateFlags errors = G_TLS_CERTIFICATE_NO_FLAGS;
-    const bool bHasTlsInfo = webkit_web_view_get_tls_info(pWebView, &certificate, &errors);
-    const bool bUntrusted = errors != G_TLS_CERTIFICATE_NO_FLAGS || m_bUntrustedDocument;
-    Show(uri, ClassifyPageSecurity(uri, bHasTlsInfo && certificate, bUntrusted));
+void CSecurityLine::Show(const CPageState& state) {
+    Show(state.GetCommittedUri().c_str(), state.GetSecurity());
 }
 
 void CSecurityLine::Show(const char* uri, CPageSecurity security) {
@@ -126,44 +80,6 @@ void CSecurityLine::Show(const char* uri, CPageSecurity security) {
     gtk_label_set_markup(GTK_LABEL(m_pHost), host.get());
     gtk_widget_set_visible(m_pHost, !parts.strHost.empty());
     gtk_label_set_text(GTK_LABEL(m_pRest), parts.strRest.c_str());
-}
-
-void CSecurityLine::OnLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer self) {
-    auto* pThis = static_cast<CSecurityLine*>(self);
-    switch (loadEvent) {
-    case WEBKIT_LOAD_STARTED:
-    case WEBKIT_LOAD_REDIRECTED:
-        // The address the view now names is only asked for.
-        pThis->m_bProvisional = true;
-        break;
-    case WEBKIT_LOAD_COMMITTED: {
-        pThis->m_bProvisional = false;
-        // Our page in place of a site whose certificate was refused stands
-        // at that site's address.
-        WebKitWebView* pWebView = pThis->m_webView.Get();
-        const char* uri = webkit_web_view_get_uri(pWebView);
-        const std::string strUntrustedUri = TakeUntrustedUri(pWebView);
-        pThis->m_bUntrustedDocument = !strUntrustedUri.empty() && uri && strUntrustedUri == uri;
-        pThis->ShowCommitted();
-        break;
-    }
-    case WEBKIT_LOAD_FINISHED:
-        // A load given up before it committed leaves the page that was
-        // there, and the view names that page's address again; a page that
-        // changed its address while it loaded has its last one.
-        pThis->m_bProvisional = false;
-        pThis->ShowCommitted();
-        break;
-    }
-}
-
-// The page changed its address without a load (a fragment, the history
-// API). The view names a new load's address before it has committed too:
-// that one waits for the load.
-void CSecurityLine::OnUriChanged(WebKitWebView* webView, GParamSpec*, gpointer self) {
-    auto* pThis = static_cast<CSecurityLine*>(self);
-    if (!pThis->m_bProvisional && !webkit_web_view_is_loading(webView))
-        pThis->ShowCommitted();
 }
 
 } // namespace browser

@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kSection = "Settings";
 constexpr const char* kEntry = "ZoomLevel";
-constexpr const char* kWheelKey = "trelvane-zoom-wheel"; // smooth scrolling not yet stepped
 
 int& Level() {
     static int s_nLevel = [] {
@@ -41,7 +40,9 @@ void SetLevel(WebKitWebView* pWebView, int nPercent) {
     }
 }
 
-bool OnKey(WebKitWebView* pWebView, GdkEventKey* event) {
+} // namespace
+
+bool OnZoomKey(WebKitWebView* pWebView, const GdkEventKey* event) {
     const GdkModifierType mods = AfxKeyModifiers(event);
     if ((mods & ~GDK_SHIFT_MASK) != GDK_CONTROL_MASK)
         return false;
@@ -66,10 +67,9 @@ bool OnKey(WebKitWebView* pWebView, GdkEventKey* event) {
     }
 }
 
-gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, gpointer) {
+bool CWheelZoom::OnScroll(WebKitWebView* pWebView, const GdkEventScroll* event) {
     if ((event->state & gtk_accelerator_get_default_mod_mask()) != GDK_CONTROL_MASK)
-        return FALSE;
-    auto* pWebView = WEBKIT_WEB_VIEW(widget);
+        return false;
     int nSteps = 0; // up: in
     switch (event->direction) {
     case GDK_SCROLL_UP:
@@ -80,19 +80,13 @@ gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, gpointer) {
         break;
     case GDK_SCROLL_SMOOTH: {
         // A touchpad sends small deltas: a step for each whole notch.
-        auto* pPending = static_cast<double*>(g_object_get_data(G_OBJECT(widget), kWheelKey));
-        if (!pPending) {
-            pPending = new double(0);
-            g_object_set_data_full(G_OBJECT(widget), kWheelKey, pPending,
-                                   [](gpointer p) { delete static_cast<double*>(p); });
-        }
-        *pPending -= event->delta_y;
-        nSteps = static_cast<int>(std::trunc(*pPending));
-        *pPending -= nSteps;
+        m_dPending -= event->delta_y;
+        nSteps = static_cast<int>(std::trunc(m_dPending));
+        m_dPending -= nSteps;
         break;
     }
     default:
-        return TRUE;
+        return true;
     }
     int nLevel = Level();
     for (; nSteps > 0; --nSteps)
@@ -100,10 +94,8 @@ gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, gpointer) {
     for (; nSteps < 0; ++nSteps)
         nLevel = ZoomOut(nLevel);
     SetLevel(pWebView, nLevel);
-    return TRUE; // the page does not scroll meanwhile
+    return true; // the page does not scroll meanwhile
 }
-
-} // namespace
 
 int GetZoomLevel() {
     return Level();
@@ -112,13 +104,7 @@ int GetZoomLevel() {
 void ApplyZoomLevel(WebKitWebView* pWebView) {
     webkit_settings_set_zoom_text_only(webkit_web_view_get_settings(pWebView), FALSE);
     ShowLevel(pWebView, Level());
-}
-
-void EnableZoomKeys(WebKitWebView* pWebView) {
-    AfxWatchWindowKeys(GTK_WIDGET(pWebView),
-                       [pWebView](GdkEventKey* event) { return OnKey(pWebView, event); });
     gtk_widget_add_events(GTK_WIDGET(pWebView), GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
-    g_signal_connect(pWebView, "scroll-event", G_CALLBACK(OnScroll), nullptr);
 }
 
 } // namespace browser

@@ -14,8 +14,17 @@ int GetZoomLevel();
 // only). Every view calls this once when it is made.
 void ApplyZoomLevel(WebKitWebView* pWebView);
 
-// The zoom keys in the view's window and Ctrl+wheel over the view; a change
-// is kept at once.
-void EnableZoomKeys(WebKitWebView* pWebView);
+// The zoom keys (true: the key was one); a change is kept at once.
+bool OnZoomKey(WebKitWebView* pWebView, const GdkEventKey* event);
+
+// Ctrl+wheel over a view.
+class CWheelZoom {
+public:
+    // The view's "scroll-event": true takes it (the page does not scroll).
+    bool OnScroll(WebKitWebView* pWebView, const GdkEventScroll* event);
+
+private:
+    double m_dPending = 0; // smooth scrolling not yet stepped
+};
 
 } // namespace browser

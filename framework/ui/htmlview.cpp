@@ -3,15 +3,14 @@
 #include "../core/afxres.h"
 #include "../core/framewnd.h"
 #include "editstate.h"
-#include "gobjectptr.h"
 #include "htmlviewhost.h"
 #include "widget.h"
 
 #include <webkit2/webkit2.h>
 
 struct CHtmlViewPeer {
+    std::unique_ptr<CHtmlViewSite> pSite; // the host's, with the web view
     WebKitWebView* pWebView = nullptr;
-    CHtmlViewHost* pHost = nullptr; // the host that made the web view, if one did
     CEditState editState;
 
     static const char* EditCommandName(UINT nID) {
@@ -32,21 +31,6 @@ struct CHtmlViewPeer {
 
 namespace {
 
-void OnPageMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer self) {
-    const char* uri = webkit_hit_test_result_context_is_link(hit)
-                          ? webkit_hit_test_result_get_link_uri(hit)
-                          : nullptr;
-    static_cast<CHtmlView*>(self)->OnStatusTextChange(uri ? uri : "");
-}
-
-// Without a host, a document is complete when its load has finished.
-void OnPlainLoadChanged(WebKitWebView* webView, WebKitLoadEvent loadEvent, gpointer self) {
-    if (loadEvent == WEBKIT_LOAD_FINISHED) {
-        const char* uri = webkit_web_view_get_uri(webView);
-        static_cast<CHtmlView*>(self)->OnDocumentComplete(uri ? uri : "");
-    }
-}
-
 CHtmlViewHost*& Host() {
     static CHtmlViewHost* s_pHost = nullptr;
     return s_pHost;
@@ -66,16 +50,12 @@ CHtmlView::~CHtmlView() = default;
 
 BOOL CHtmlView::CreateWidget() {
     CHtmlViewPeer& peer = *m_pPeer;
-    peer.pHost = Host();
-    peer.pWebView =
-        peer.pHost ? peer.pHost->CreateWebView(*this) : WEBKIT_WEB_VIEW(webkit_web_view_new());
+    if (Host())
+        peer.pSite = Host()->CreateSite(*this);
+    peer.pWebView = peer.pSite ? peer.pSite->GetWebView() : nullptr;
     if (!peer.pWebView)
         return FALSE;
-    GtkWidget* widget = GTK_WIDGET(peer.pWebView);
-    m_hWnd = AfxGetHandle(widget);
-    if (!peer.pHost)
-        g_signal_connect(widget, "load-changed", G_CALLBACK(OnPlainLoadChanged), this);
-    g_signal_connect(widget, "mouse-target-changed", G_CALLBACK(OnPageMouseTargetChanged), this);
+    m_hWnd = AfxGetHandle(GTK_WIDGET(peer.pWebView));
     peer.editState.Attach(peer.pWebView);
     return TRUE;
 }
@@ -110,8 +90,8 @@ std::string CHtmlView::GetLocationURL() const {
 }
 
 std::string CHtmlView::GetLocationName() const {
-    if (m_pPeer->pHost) {
-        if (std::string name = m_pPeer->pHost->GetLocationName(m_pPeer->pWebView); !name.empty())
+    if (m_pPeer->pSite) {
+        if (std::string name = m_pPeer->pSite->GetLocationName(); !name.empty())
             return name;
     }
     const char* title = m_pPeer->pWebView ? webkit_web_view_get_title(m_pPeer->pWebView) : nullptr;
@@ -158,30 +138,20 @@ void CHtmlView::OnUpdateEditCommand(CCmdUI* pCmdUI) {
 }
 
 void CHtmlView::CloseFrameThroughPage(std::function<void()> fnClose) {
-    if (m_pPeer->pWebView && m_pPeer->pHost)
-        m_pPeer->pHost->ClosePageWindow(m_pPeer->pWebView, std::move(fnClose));
+    if (m_pPeer->pSite)
+        m_pPeer->pSite->ClosePageWindow(std::move(fnClose));
     else
         fnClose();
 }
 
 void CHtmlView::OnFilePrint() {
-    if (!m_pPeer->pWebView)
-        return;
-    if (m_pPeer->pHost) {
-        m_pPeer->pHost->PrintPage(m_pPeer->pWebView);
-        return;
-    }
-    CGObjectPtr<WebKitPrintOperation> operation(webkit_print_operation_new(m_pPeer->pWebView));
-    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(m_pPeer->pWebView));
-    webkit_print_operation_run_dialog(
-        operation.get(), gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
+    if (m_pPeer->pSite)
+        m_pPeer->pSite->PrintPage();
 }
 
 void CHtmlView::LeavePage(const std::function<void()>& fnNavigate) {
-    if (m_pPeer->pHost)
-        m_pPeer->pHost->LeavePage(m_pPeer->pWebView, fnNavigate);
-    else
-        fnNavigate();
+    if (m_pPeer->pSite)
+        m_pPeer->pSite->LeavePage(fnNavigate);
 }
 
 void CHtmlView::OnDraw(CDC* pDC) {
@@ -190,8 +160,4 @@ void CHtmlView::OnDraw(CDC* pDC) {
 
 void AfxSetHtmlViewHost(CHtmlViewHost* pHost) {
     Host() = pHost;
-}
-
-CHtmlViewHost* AfxGetHtmlViewHost() {
-    return Host();
 }

@@ -68,3 +68,45 @@ void AfxWatchWindowKeys(GtkWidget* widget, CWindowKeyHandler handler) {
 GdkModifierType AfxKeyModifiers(const GdkEventKey* event) {
     return GdkModifierType(event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK));
 }
+
+CWindowKeyWatch::CWindowKeyWatch(GtkWidget* widget, CWindowKeyHandler handler)
+    : m_pWidget(widget), m_handler(std::move(handler)) {
+    g_object_add_weak_pointer(G_OBJECT(m_pWidget), reinterpret_cast<gpointer*>(&m_pWidget));
+    g_signal_connect(m_pWidget, "hierarchy-changed", G_CALLBACK(OnHierarchyChanged), this);
+    OnHierarchyChanged(m_pWidget, nullptr, this);
+}
+
+CWindowKeyWatch::~CWindowKeyWatch() {
+    WatchWindow(nullptr);
+    if (m_pWidget) {
+        g_signal_handlers_disconnect_by_data(m_pWidget, this);
+        g_object_remove_weak_pointer(G_OBJECT(m_pWidget), reinterpret_cast<gpointer*>(&m_pWidget));
+    }
+}
+
+void CWindowKeyWatch::WatchWindow(GtkWidget* window) {
+    if (window == m_pWindow)
+        return;
+    if (m_pWindow) {
+        g_signal_handlers_disconnect_by_data(m_pWindow, this);
+        g_object_remove_weak_pointer(G_OBJECT(m_pWindow), reinterpret_cast<gpointer*>(&m_pWindow));
+    }
+    m_pWindow = window;
+    if (m_pWindow) {
+        g_object_add_weak_pointer(G_OBJECT(m_pWindow), reinterpret_cast<gpointer*>(&m_pWindow));
+        // "event" comes before "key-press-event", where the window's own
+        // bindings are.
+        g_signal_connect(m_pWindow, "event", G_CALLBACK(OnWindowEvent), this);
+    }
+}
+
+// The widget has been put into a window, or taken out of one.
+void CWindowKeyWatch::OnHierarchyChanged(GtkWidget* widget, GtkWidget*, gpointer self) {
+    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+    static_cast<CWindowKeyWatch*>(self)->WatchWindow(GTK_IS_WINDOW(toplevel) ? toplevel : nullptr);
+}
+
+gboolean CWindowKeyWatch::OnWindowEvent(GtkWidget*, GdkEvent* event, gpointer self) {
+    auto* pThis = static_cast<CWindowKeyWatch*>(self);
+    return event->type == GDK_KEY_PRESS && pThis->m_pWidget && pThis->m_handler(&event->key);
+}

@@ -1,0 +1,309 @@
+#include "browser/browserview.h"
+
+#include "browser/authdialog.h"
+#include "browser/downloads.h"
+#include "browser/downloadsbar.h"
+#include "browser/linkpolicy.h"
+
+namespace browser {
+
+CBrowserView::CBrowserView(WebKitWebView* pWebView, CViewWindow& window)
+    : m_window(window),
+      m_state(pWebView, this, [this](const std::string& text) { m_window.ShowStatus(text); }),
+      m_loadFaults(m_state),
+      m_documentCompletion(m_state,
+                           [this](const std::string& url) { m_window.OnDocumentComplete(url); }),
+      m_loadProgress(m_state, window), m_downloadLimit(pWebView), m_pointerLock(m_state),
+      m_findBar(pWebView),
+      m_addressBar(m_state, [this](const std::string& address) { OpenUserAddress(address); }),
+      m_linkDrops(m_state), m_closeGuard(m_state), m_leaveWatch(m_state),
+      m_dialogs(m_state, {[this] { m_closeGuard.OnLeavePageShown(); },
+                          [this](bool bLeave) { m_closeGuard.OnLeavePageAnswered(bLeave); }}),
+      m_printing(m_state), m_windowKeys(GTK_WIDGET(pWebView),
+                                        [this](GdkEventKey* event) { return OnWindowKey(event); }) {
+    // Pages' requests for windows reach "create" whether or not the user
+    // clicked, so that the link policy decides them by the user's own
+    // gestures and says when one is refused; the engine would drop those
+    // without a click unseen.
+    webkit_settings_set_javascript_can_open_windows_automatically(
+        webkit_web_view_get_settings(pWebView), TRUE);
+    ApplyZoomLevel(pWebView);
+    ConnectSignals(pWebView);
+    EnableDownloadsBarKey(pWebView);
+}
+
+// The view may still speak while its units are taken down: it is told
+// nothing more from here on, and what is on display for its page goes.
+CBrowserView::~CBrowserView() {
+    if (WebKitWebView* pWebView = GetWebView())
+        g_signal_handlers_disconnect_by_data(pWebView, this);
+    OnDestroy();
+}
+
+// Every engine signal of the view the owner takes, each once. The handlers
+// run ahead of the view's own, so a unit sees a key or a click before the
+// page does.
+void CBrowserView::ConnectSignals(WebKitWebView* pWebView) {
+    using CView = WebKitWebView;
+    struct CSignal {
+        const char* pszName;
+        GCallback handler;
+    };
+    const CSignal kSignals[] = {
+        {"load-changed",
+         G_CALLBACK(+[](CView*, WebKitLoadEvent e, CBrowserView* p) { p->OnLoadChanged(e); })},
+        {"load-failed",
+         G_CALLBACK(+[](CView*, WebKitLoadEvent, const char* uri, GError* error,
+                        CBrowserView* p) -> gboolean { return p->OnLoadFailed(uri, error); })},
+        {"load-failed-with-tls-errors",
+         G_CALLBACK(
+             +[](CView*, const char* uri, GTlsCertificate*, GTlsCertificateFlags,
+                 CBrowserView* p) -> gboolean { return p->OnLoadFailedWithTlsErrors(uri); })},
+        {"web-process-terminated",
+         G_CALLBACK(+[](CView*, WebKitWebProcessTerminationReason reason, CBrowserView* p) {
+             p->OnWebProcessTerminated(reason);
+         })},
+        {"decide-policy",
+         G_CALLBACK(
+             +[](CView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                 CBrowserView* p) -> gboolean { return p->OnDecidePolicy(decision, type); })},
+        {"create", G_CALLBACK(+[](CView*, WebKitNavigationAction* action, CBrowserView* p) {
+             return p->OnCreate(action);
+         })},
+        {"notify::uri",
+         G_CALLBACK(+[](CView*, GParamSpec*, CBrowserView* p) { p->OnUriChanged(); })},
+        {"notify::is-loading",
+         G_CALLBACK(+[](CView*, GParamSpec*, CBrowserView* p) { p->OnIsLoadingChanged(); })},
+        {"notify::estimated-load-progress",
+         G_CALLBACK(+[](CView*, GParamSpec*, CBrowserView* p) { p->OnProgressChanged(); })},
+        {"notify::title",
+         G_CALLBACK(+[](CView*, GParamSpec*, CBrowserView* p) { p->OnTitleChanged(); })},
+        {"mouse-target-changed",
+         G_CALLBACK(+[](CView*, WebKitHitTestResult* hit, guint, CBrowserView* p) {
+             p->OnMouseTargetChanged(hit);
+         })},
+        {"ready-to-show", G_CALLBACK(+[](CView*, CBrowserView* p) { p->OnReadyToShow(); })},
+        {"close", G_CALLBACK(+[](CView*, CBrowserView* p) { p->OnClose(); })},
+        {"script-dialog",
+         G_CALLBACK(+[](CView*, WebKitScriptDialog* dialog, CBrowserView* p) -> gboolean {
+             return p->OnScriptDialog(dialog);
+         })},
+        {"print", G_CALLBACK(+[](CView*, WebKitPrintOperation* operation,
+                                 CBrowserView* p) -> gboolean { return p->OnPrint(operation); })},
+        {"authenticate",
+         G_CALLBACK(+[](CView*, WebKitAuthenticationRequest* request, CBrowserView* p) -> gboolean {
+             return p->OnAuthenticate(request);
+         })},
+        {"permission-request",
+         G_CALLBACK(+[](CView*, WebKitPermissionRequest* request, CBrowserView* p) -> gboolean {
+             return p->OnPermissionRequest(request);
+         })},
+        {"button-press-event",
+         G_CALLBACK(+[](GtkWidget*, GdkEventButton* event, CBrowserView* p) -> gboolean {
+             p->OnButtonPress(event);
+             return FALSE;
+         })},
+        {"key-press-event",
+         G_CALLBACK(+[](GtkWidget*, GdkEventKey* event, CBrowserView* p) -> gboolean {
+             p->OnKey(event);
+             return FALSE;
+         })},
+        {"key-release-event",
+         G_CALLBACK(+[](GtkWidget*, GdkEventKey* event, CBrowserView* p) -> gboolean {
+             p->OnKey(event);
+             return FALSE;
+         })},
+        {"scroll-event",
+         G_CALLBACK(+[](GtkWidget*, GdkEventScroll* event, CBrowserView* p) -> gboolean {
+             return p->OnScroll(event);
+         })},
+        {"drag-data-received",
+         G_CALLBACK(+[](GtkWidget*, GdkDragContext* context, int, int, GtkSelectionData* data,
+                        guint, guint, CBrowserView* p) { p->OnDragDataReceived(context, data); })},
+        {"drag-drop",
+         G_CALLBACK(+[](GtkWidget*, GdkDragContext* context, int, int, guint time,
+                        CBrowserView* p) -> gboolean { return p->OnDragDrop(context, time); })},
+        {"destroy", G_CALLBACK(+[](GtkWidget*, CBrowserView* p) { p->OnDestroy(); })},
+    };
+    for (const CSignal& signal : kSignals)
+        g_signal_connect(pWebView, signal.pszName, signal.handler, this);
+}
+
+// Each load event in this order: what the owner derives first, then the
+// units that follow the document, those that act on the page, the status
+// bar, and last whatever shows the committed address.
+void CBrowserView::OnLoadChanged(WebKitLoadEvent loadEvent) {
+    const bool bCommittedChanged = m_state.OnLoadChanged(loadEvent);
+    m_documentCompletion.OnLoadChanged(loadEvent);
+    m_pointerLock.OnLoadChanged(loadEvent);
+    m_findBar.OnLoadChanged(loadEvent);
+    m_downloadLimit.OnLoadChanged(loadEvent);
+    m_dialogs.OnLoadChanged(loadEvent);
+    m_printing.OnLoadChanged(loadEvent);
+    m_leaveWatch.OnLoadChanged(loadEvent);
+    m_loadProgress.OnLoadChanged(loadEvent);
+    if (bCommittedChanged)
+        OnCommittedChanged();
+}
+
+bool CBrowserView::OnLoadFailed(const char* uri, GError* error) {
+    return m_loadFaults.OnLoadFailed(uri, error);
+}
+
+bool CBrowserView::OnLoadFailedWithTlsErrors(const char* uri) {
+    m_state.OnUntrustedCertificate(uri);
+    return m_loadFaults.OnLoadFailedWithTlsErrors(uri);
+}
+
+void CBrowserView::OnWebProcessTerminated(WebKitWebProcessTerminationReason reason) {
+    m_loadFaults.OnWebProcessTerminated(reason);
+}
+
+// The link policy decides first; a response the view cannot show is
+// downloaded; the units that only follow navigations see the rest.
+bool CBrowserView::OnDecidePolicy(WebKitPolicyDecision* pDecision, WebKitPolicyDecisionType type) {
+    if (HandleNavigationPolicy(m_state, pDecision, type))
+        return true;
+    if (DownloadUnshowableResponse(pDecision, type))
+        return true;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        WebKitNavigationAction* pAction = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(pDecision));
+        WebKitURIRequest* request =
+            pAction ? webkit_navigation_action_get_request(pAction) : nullptr;
+        m_downloadLimit.OnNavigationAction(pAction);
+        m_loadProgress.OnNavigationAction(request ? webkit_uri_request_get_uri(request) : nullptr);
+    }
+    return false;
+}
+
+GtkWidget* CBrowserView::OnCreate(WebKitNavigationAction* pAction) {
+    return HandleWindowRequest(m_state, pAction);
+}
+
+void CBrowserView::OnUriChanged() {
+    if (m_state.OnUriChanged())
+        OnCommittedChanged();
+}
+
+void CBrowserView::OnIsLoadingChanged() {
+    m_documentCompletion.OnIsLoadingChanged();
+    m_loadProgress.OnProgressChanged();
+}
+
+void CBrowserView::OnProgressChanged() {
+    m_loadProgress.OnProgressChanged();
+}
+
+void CBrowserView::OnTitleChanged() {
+    WebKitWebView* pWebView = GetWebView();
+    const char* title = pWebView ? webkit_web_view_get_title(pWebView) : nullptr;
+    m_window.OnTitleChanged(title ? title : "");
+}
+
+// A link's address under the pointer, in the status bar.
+void CBrowserView::OnMouseTargetChanged(WebKitHitTestResult* pHit) {
+    const char* uri = webkit_hit_test_result_context_is_link(pHit)
+                          ? webkit_hit_test_result_get_link_uri(pHit)
+                          : nullptr;
+    m_window.ShowStatus(uri ? uri : "");
+}
+
+void CBrowserView::OnReadyToShow() {
+    m_window.OnReadyToShow();
+}
+
+// The page agreed to close: the close box's guard closes the window when
+// the user is closing it; otherwise the window decides.
+void CBrowserView::OnClose() {
+    if (m_closeGuard.IsClosing())
+        m_closeGuard.OnClose(); // may take this owner with the window
+    else
+        m_window.OnPageClosed();
+}
+
+bool CBrowserView::OnScriptDialog(WebKitScriptDialog* pDialog) {
+    return m_dialogs.OnScriptDialog(pDialog);
+}
+
+bool CBrowserView::OnPrint(WebKitPrintOperation* pOperation) {
+    return m_printing.OnPagePrint(pOperation);
+}
+
+bool CBrowserView::OnAuthenticate(WebKitAuthenticationRequest* pRequest) {
+    WebKitWebView* pWebView = GetWebView();
+    return pWebView && AskForLogIn(pWebView, pRequest);
+}
+
+bool CBrowserView::OnPermissionRequest(WebKitPermissionRequest* pRequest) {
+    return m_pointerLock.OnPermissionRequest(pRequest);
+}
+
+// Counted before the page can act on it.
+void CBrowserView::OnButtonPress(const GdkEventButton* event) {
+    m_state.Gestures().OnButtonPress(event);
+}
+
+void CBrowserView::OnKey(const GdkEventKey* event) {
+    m_state.Gestures().OnKey(event);
+    m_pointerLock.OnPageKey(event);
+}
+
+bool CBrowserView::OnScroll(const GdkEventScroll* event) {
+    WebKitWebView* pWebView = GetWebView();
+    return pWebView && m_wheelZoom.OnScroll(pWebView, event);
+}
+
+void CBrowserView::OnDragDataReceived(GdkDragContext* context, GtkSelectionData* data) {
+    m_linkDrops.OnDragDataReceived(context, data);
+}
+
+bool CBrowserView::OnDragDrop(GdkDragContext* context, guint time) {
+    return m_linkDrops.OnDragDrop(context, time);
+}
+
+// The view is being taken down, still whole: what is on display for its
+// page goes now.
+void CBrowserView::OnDestroy() {
+    m_closeGuard.Cancel();
+    m_leaveWatch.Cancel();
+    m_dialogs.Dismiss();
+    m_printing.CloseDialog();
+}
+
+bool CBrowserView::OnWindowKey(const GdkEventKey* event) {
+    WebKitWebView* pWebView = GetWebView();
+    return pWebView && (m_addressBar.OnWindowKey(event) || m_findBar.OnWindowKey(event) ||
+                        OnZoomKey(pWebView, event));
+}
+
+void CBrowserView::OnCommittedChanged() {
+    m_addressBar.OnCommittedChanged();
+    m_window.OnCommittedChanged();
+}
+
+void CBrowserView::LeavePage(const std::function<void()>& fnNavigate) {
+    const bool bDismissed = m_dialogs.Dismiss();
+    fnNavigate();
+    if (bDismissed)
+        m_leaveWatch.Watch(fnNavigate);
+}
+
+void CBrowserView::OpenUserAddress(const std::string& address) {
+    if (WebKitWebView* pWebView = GetWebView())
+        LeavePage([pWebView, address] { webkit_web_view_load_uri(pWebView, address.c_str()); });
+}
+
+void CBrowserView::PrintPage() {
+    m_printing.Print();
+}
+
+void CBrowserView::ClosePageWindow(std::function<void()> fnClose) {
+    // The close box wins over the page's dialogs; a second press while the
+    // page is asked closes at once.
+    if (!m_closeGuard.IsClosing())
+        m_dialogs.Dismiss();
+    m_closeGuard.RequestClose(std::move(fnClose));
+}
+
+} // namespace browser
