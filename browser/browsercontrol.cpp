@@ -1,8 +1,12 @@
 #include "browser/browsercontrol.h"
 
 #include "browser/browserview.h"
+#include "browser/downloads.h"
+#include "browser/downloadsbar.h"
+#include "browser/downloadspane.h"
 #include "browser/enginestart.h"
 #include "browser/instance.h"
+#include "browser/pagebar.h"
 #include "browser/viewpainting.h"
 #include "browser/webcontext.h"
 #include "framework/core/framewnd.h"
@@ -19,7 +23,11 @@ namespace {
 class CMainViewSite : public CHtmlViewSite, private CViewWindow {
 public:
     CMainViewSite(CHtmlView& view, WebKitWebView* pWebView)
-        : m_view(view), m_browserView(pWebView, *this) {}
+        : m_view(view), m_browserView(pWebView, *this),
+          m_downloadsBar(
+              DownloadList(), [this](GtkWidget* pBar) { return PlaceBelowPage(pBar); },
+              [this] { FocusPage(); }),
+          m_downloadsPane(DownloadList(), [this] { return m_view.GetParentFrame(); }) {}
 
     WebKitWebView* GetWebView() const override { return m_browserView.GetWebView(); }
     std::string GetLocationName() const override { return m_browserView.GetLocationName(); }
@@ -42,9 +50,25 @@ private:
             pFrame->ClearPaneText(source);
     }
     void OnDocumentComplete(const std::string& url) override { m_view.OnDocumentComplete(url); }
+    bool OnWindowKey(const GdkEventKey* event) override {
+        return m_downloadsBar.OnWindowKey(event);
+    }
+
+    // The main window's bars go right below its page.
+    bool PlaceBelowPage(GtkWidget* pBar) const {
+        WebKitWebView* pWebView = m_browserView.GetWebView();
+        return pWebView && browser::PlaceBelowPage(GTK_WIDGET(pWebView), pBar);
+    }
+    void FocusPage() const {
+        if (WebKitWebView* pWebView = m_browserView.GetWebView())
+            gtk_widget_grab_focus(GTK_WIDGET(pWebView));
+    }
 
     CHtmlView& m_view;
     CBrowserView m_browserView;
+    // This run's downloads, below the page and in the frame's message pane.
+    CDownloadsBar m_downloadsBar;
+    CDownloadsPane m_downloadsPane;
 };
 
 class CBrowserControl : public CHtmlViewHost {

@@ -2,7 +2,6 @@
 
 #include "browser/authdialog.h"
 #include "browser/downloads.h"
-#include "browser/downloadsbar.h"
 #include "browser/linkpolicy.h"
 
 namespace browser {
@@ -29,7 +28,6 @@ CBrowserView::CBrowserView(WebKitWebView* pWebView, CViewWindow& window)
         webkit_web_view_get_settings(pWebView), TRUE);
     ApplyZoomLevel(pWebView);
     ConnectSignals(pWebView);
-    EnableDownloadsBarKey(pWebView);
 }
 
 // The view may still speak while its units are taken down: it is told
@@ -274,7 +272,7 @@ void CBrowserView::OnDestroy() {
 bool CBrowserView::OnWindowKey(const GdkEventKey* event) {
     WebKitWebView* pWebView = GetWebView();
     return pWebView && (m_addressBar.OnWindowKey(event) || m_findBar.OnWindowKey(event) ||
-                        OnZoomKey(pWebView, event));
+                        OnZoomKey(pWebView, event) || m_window.OnWindowKey(event));
 }
 
 void CBrowserView::OnCommittedChanged() {

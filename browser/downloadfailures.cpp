@@ -1,5 +1,6 @@
 #include "browser/downloadfailures.h"
 
+#include "browser/rules/downloadlist.h"
 #include "browser/rules/downloadtexts.h"
 #include "framework/ui/messagebox_gtk.h"
 #include "framework/ui/nonmodalbox.h"
@@ -28,9 +29,7 @@ void OnDestroy(GtkWidget*, gpointer) {
     Box() = {};
 }
 
-} // namespace
-
-void ReportDownloadFailure(const std::string& text) {
+void Report(const std::string& text) {
     CFailureBox& box = Box();
     if (box.pBox) {
         ++box.nMore;
@@ -45,6 +44,20 @@ void ReportDownloadFailure(const std::string& text) {
     g_signal_connect(box.pBox, "response", G_CALLBACK(OnResponse), nullptr);
     g_signal_connect(box.pBox, "destroy", G_CALLBACK(OnDestroy), nullptr);
     gtk_widget_show(box.pBox);
+}
+
+// The program's one listener for failures: the box belongs to no window.
+class CFailureListener final : public CDownloadListener {
+public:
+    void OnDownloadFailed(const CDownloadItem& item) override { Report(item.strFailure); }
+};
+
+} // namespace
+
+void TellDownloadFailures(CDownloadList& list) {
+    static CFailureListener s_listener;
+    list.RemoveListener(&s_listener);
+    list.AddListener(&s_listener);
 }
 
 } // namespace browser

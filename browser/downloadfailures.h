@@ -4,11 +4,12 @@
 // never keep the user from the main window or its close box.
 #pragma once
 
-#include <string>
-
 namespace browser {
 
-// Shows the failure in the box, or counts it into the one on screen.
-void ReportDownloadFailure(const std::string& text);
+class CDownloadList;
+
+// From now on each download of the list that fails is shown in the box, or
+// counted into the one on screen.
+void TellDownloadFailures(CDownloadList& list);
 
 } // namespace browser

@@ -1,15 +1,10 @@
 #include "browser/downloads.h"
 
-#include "browser/browsercontrol.h"
-
 #include "browser/downloadfailures.h"
 #include "browser/downloadlimit.h"
-#include "browser/downloadsbar.h"
 #include "browser/rules/downloadfile.h"
 #include "browser/rules/downloadname.h"
 #include "browser/rules/downloadtexts.h"
-#include "framework/core/framewnd.h"
-#include "framework/core/winapp.h"
 #include "framework/ui/gobjectptr.h"
 
 #include <cerrno>
@@ -19,10 +14,6 @@
 #include <unistd.h>
 
 namespace browser {
-
-// The downloads' notes in the message pane: after the message of the moment
-// and a page's load progress.
-constexpr CMessagePane::Source kDownloadPane{200};
 
 namespace {
 
@@ -62,24 +53,22 @@ public:
         RemoveTemporaryFile();
     }
 
-    // The user's "取消" in its row: stopped, its note gone, the row says so.
+    // The user's "取消": stopped, and the list says so.
     void CancelByUser() {
         if (m_bEnded)
             return;
-        if (CFrameWnd* pFrame = AfxGetMainWnd())
-            pFrame->ClearPaneText(kDownloadPane);
-        ShowDownloadRowCancelled(m_nRow);
         Cancel();
+        DownloadList().SetCancelled(m_nId);
     }
 
 private:
     CGObjectPtr<WebKitDownload> m_download;
     std::string m_strName; // the safe name it is saved under
     std::string m_strDir;
-    std::string m_strTemp;     // the file the engine writes, ours
-    CUniqueFd m_heldTemp;      // holds m_strTemp locked: it is no leftover
-    bool m_bEnded = false;     // failed, cancelled or reported already
-    CDownloadRowId m_nRow = 0; // its row in the downloads bar, once allowed
+    std::string m_strTemp; // the file the engine writes, ours
+    CUniqueFd m_heldTemp;  // holds m_strTemp locked: it is no leftover
+    bool m_bEnded = false; // failed, cancelled or reported already
+    CDownloadId m_nId = 0; // in the download list, once allowed
 
     // Ours, and the one the engine writes first beside it (".wkdownload"),
     // which it would otherwise leave when the program ends meanwhile.
@@ -95,11 +84,7 @@ private:
     void Fail(CDownloadFailure failure, int nErrno) {
         m_bEnded = true;
         RemoveTemporaryFile();
-        if (CFrameWnd* pFrame = AfxGetMainWnd())
-            pFrame->ClearPaneText(kDownloadPane);
-        const std::string text = DownloadFailureText(m_strName, failure, nErrno, m_strDir);
-        ShowDownloadRowFailed(m_nRow, text);
-        ReportDownloadFailure(text);
+        DownloadList().SetFailed(m_nId, DownloadFailureText(m_strName, failure, nErrno, m_strDir));
     }
 
     // Done with it: it forgets itself.
@@ -131,7 +116,7 @@ private:
             return;
         }
         // Looked up when asked: it may have ended by then.
-        m_nRow = AddDownloadRow(m_strName, [pDownload = m_download.get()] {
+        m_nId = DownloadList().Add(m_strName, [pDownload = m_download.get()] {
             if (CDownload* pRunning = FindDownload(pDownload))
                 pRunning->CancelByUser();
         });
@@ -152,14 +137,12 @@ private:
 
     static void OnProgress(WebKitDownload* pDownload, GParamSpec*, gpointer self) {
         auto* p = static_cast<CDownload*>(self);
-        CFrameWnd* pFrame = AfxGetMainWnd();
-        if (p->m_bEnded || p->m_strTemp.empty() || !pFrame)
+        if (p->m_bEnded || p->m_strTemp.empty())
             return;
         WebKitURIResponse* response = webkit_download_get_response(pDownload);
         const guint64 nTotal = response ? webkit_uri_response_get_content_length(response) : 0;
-        const guint64 nReceived = webkit_download_get_received_data_length(pDownload);
-        ShowDownloadRowProgress(p->m_nRow, nReceived, nTotal);
-        pFrame->SetPaneText(kDownloadPane, DownloadProgressText(p->m_strName, nReceived, nTotal));
+        DownloadList().SetProgress(p->m_nId, webkit_download_get_received_data_length(pDownload),
+                                   nTotal);
     }
 
     static void OnFailed(WebKitDownload* pDownload, GError* error, gpointer self) {
@@ -172,7 +155,7 @@ private:
                             WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
             p->m_bEnded = true;
             p->RemoveTemporaryFile();
-            ShowDownloadRowCancelled(p->m_nRow);
+            DownloadList().SetCancelled(p->m_nId);
         } else if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR,
                                    WEBKIT_DOWNLOAD_ERROR_DESTINATION)) {
             // Asked for the room the whole file needs: the engine may have
@@ -203,9 +186,7 @@ private:
                 p->Fail(CDownloadFailure::destination, moved.nErrno);
             } else {
                 p->m_strTemp.clear();
-                ShowDownloadRowDone(p->m_nRow, moved.strPath);
-                if (CFrameWnd* pFrame = AfxGetMainWnd())
-                    pFrame->SetPaneText(kDownloadPane, DownloadDoneText(moved.strPath), true);
+                DownloadList().SetDone(p->m_nId, moved.strPath);
             }
         }
         p->Forget();
@@ -225,8 +206,15 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* pDownload, gpointer) {
 
 } // namespace
 
+CDownloadList& DownloadList() {
+    // Never destroyed: views may still let go of it as the program ends.
+    static auto* s_pList = new CDownloadList;
+    return *s_pList;
+}
+
 void WatchDownloads(WebKitWebContext* pContext) {
     g_signal_connect(pContext, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+    TellDownloadFailures(DownloadList());
 }
 
 bool DownloadUnshowableResponse(WebKitPolicyDecision* pDecision, WebKitPolicyDecisionType type) {

@@ -4,17 +4,24 @@
 // the name the site suggests made safe. The engine writes a temporary file
 // of ours in that folder; once complete it takes the first free name of
 // "发票.pdf", "发票 (1).pdf", ... and nothing is ever replaced. A failed or
-// cancelled download leaves nothing behind. The main window's message pane
-// shows "正在下载 发票.pdf（45%）" while it runs and "已下载：<path>" when it
-// is done; a failure is told in a message box naming the file and the cause
-// (one box at a time, counting the others: downloadfailures). A page gets
-// one download without a click per page load, more only when the user
-// allows them (downloadlimit).
+// cancelled download leaves nothing behind. A page gets one download
+// without a click per page load, more only when the user allows them
+// (downloadlimit).
+//
+// How each goes is told to the download list (rules/downloadlist), and
+// only there; its views listen: the downloads bar (downloadsbar), the main
+// frame's message pane (downloadspane) and the failure box
+// (downloadfailures).
 #pragma once
+
+#include "browser/rules/downloadlist.h"
 
 #include <webkit2/webkit2.h>
 
 namespace browser {
+
+// The downloads of this run under way.
+CDownloadList& DownloadList();
 
 // Takes charge of every download the context starts.
 void WatchDownloads(WebKitWebContext* pContext);
@@ -28,5 +35,10 @@ bool DownloadUnshowableResponse(WebKitPolicyDecision* pDecision, WebKitPolicyDec
 // no other Trelvane can then be downloading into it with a file of ours
 // it is not holding locked.
 void TidyDownloadFolder();
+
+// Stops every download under way, its temporary file removed, and tells no
+// view: the program is ending (also declared for the program in
+// browsercontrol.h).
+void CancelDownloads();
 
 } // namespace browser

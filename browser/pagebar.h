@@ -12,6 +12,10 @@ namespace browser {
 // filled.
 GtkWidget* NewPageBar(GtkWidget* pView, GtkWidget*& pRow);
 
+// Puts BAR right below the view, above whatever the box holding the view
+// holds after it; false when the view is in no box.
+bool PlaceBelowPage(GtkWidget* pView, GtkWidget* pBar);
+
 // The bar's close button, named for the screen reader and its tooltip.
 GtkWidget* NewBarCloseButton(const char* pszName);
 

@@ -5,6 +5,8 @@
 
 #include "framework/core/messagepane.h"
 
+#include <gtk/gtk.h>
+
 #include <string>
 
 namespace browser {
@@ -35,6 +37,13 @@ public:
     // The page closed itself (window.close()) while the user was not
     // closing the window.
     virtual void OnPageClosed() {}
+    // A key pressed in the window that no unit of the view took, for what
+    // the window itself has (the main window's downloads bar); true takes
+    // it.
+    virtual bool OnWindowKey(const GdkEventKey* event) {
+        (void)event;
+        return false;
+    }
 };
 
 } // namespace browser
