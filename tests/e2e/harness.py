@@ -30,6 +30,7 @@ import unittest
 # harness_parts puts tests/support (trelvane_test) on sys.path.
 from harness_parts.access import BrowserAccess
 from harness_parts.bars import BrowserBars, is_showing_popup
+from harness_parts.desktop import DesktopHandlers
 from harness_parts.devices import BrowserInput
 from harness_parts.process import BrowserProcess
 from harness_parts.proxy import REPORT_HOST, Proxy, default_title, painted_script, report_script
@@ -52,6 +53,7 @@ __all__ = [
     "xdotool", "compositing_manager_running", "close_window", "download_folder", "screenshot",
     "window_role", "Clipboard",
     "Browser", "start_browser", "is_showing_popup", "menu_keys", "send_keys",
+    "DesktopHandlers", "PageWindowsTest",
 ]
 
 
@@ -124,6 +126,42 @@ def start_browser(test, proxy, caption, **kwargs):
     browser.wait_caption(caption)
     browser.focus()
     return browser
+
+class PageWindowsTest(unittest.TestCase):
+    """A test of the windows and programs a page opens: the desktop's handlers
+    of its own for the class (``self.handlers``, DesktopHandlers), a proxy for
+    each test, and the browser started on a home page of the test's with
+    HOME_HEADERS."""
+
+    HOME_HEADERS = {}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.handlers = DesktopHandlers()
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.handlers.dir, ignore_errors=True)
+
+    def setUp(self):
+        self.home = Settings.home_page
+        self.proxy = Proxy().__enter__()
+        self.addCleanup(self.proxy.__exit__, None, None, None)
+
+    def start(self, body, head="", **kwargs):
+        """Starts the browser (KWARGS as Browser takes them) on a home page with BODY."""
+        self.proxy.add(self.home, Page(title="首页", head=head, body=body, headers=self.HOME_HEADERS))
+        browser = Browser(self.proxy, **kwargs).__enter__()
+        self.addCleanup(browser.__exit__, None, None, None)
+        browser.wait_caption("首页 - Trelvane")
+        return browser
+
+    def click(self, browser, label):
+        """Clicks what is named LABEL in the main window's page, with the main window on top."""
+        browser.focus()
+        browser.click(browser.find_in_page(lambda a: name(a) == label, title="首页",
+                                           what="%r in the page" % label))
+
 
 def menu_keys(menu_index, item_index):
     """The keys that choose item ITEM_INDEX (from 0) of the top-level menu MENU_INDEX

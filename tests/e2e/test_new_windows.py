@@ -2,65 +2,16 @@
 http and https, the mail program for mailto, nothing at all for any other
 scheme; the desktop's web browser never gets a thing."""
 
-import os
-import shutil
 import socket
-import tempfile
-import unittest
 import urllib.parse
 
 import harness
 import pyatspi
-from harness import Browser, Page, Proxy, Settings, close_window
+from harness import Page, close_window
 
 LOGIN = "login=shopper42"
 CART = "cart=3"
 MAIL = "mailto:service@shop.trelvane.test"
-
-
-class DesktopHandlers:
-    """Makes one program, which writes each address it is given to a file (and
-    the web engine's settings in its environment to another), the desktop's
-    handler for web and mail addresses, for files, and for the trelvane-test
-    scheme (in the sandbox's own XDG directories)."""
-
-    SCHEMES = ("http", "https", "mailto", "trelvane-test", "file")
-    TYPES = ["x-scheme-handler/%s" % s for s in SCHEMES] + ["text/html", "text/plain",
-                                                             "application/octet-stream"]
-
-    def __init__(self):
-        self.dir = tempfile.mkdtemp(prefix="trelvane-handler-")
-        self.log = os.path.join(self.dir, "started.txt")
-        self.env_log = os.path.join(self.dir, "environment.txt")
-        script = os.path.join(self.dir, "handler")
-        with open(script, "w") as f:
-            f.write("#!/bin/sh\nenv | grep '^WEBKIT_' >> '%s'\n" % self.env_log)
-            f.write("for a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\n" % self.log)
-        os.chmod(script, 0o755)
-        apps = os.path.join(os.environ["XDG_DATA_HOME"], "applications")
-        os.makedirs(apps, exist_ok=True)
-        with open(os.path.join(apps, "trelvane-test-handler.desktop"), "w") as f:
-            f.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%u\nMimeType=%s;\n"
-                    % (script, ";".join(self.TYPES)))
-        with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
-            f.write("[Default Applications]\n")
-            f.writelines("%s=trelvane-test-handler.desktop\n" % t for t in self.TYPES)
-
-    def started(self):
-        """The addresses handed to the desktop so far."""
-        return self._lines(self.log)
-
-    def engine_settings(self):
-        """The web engine's settings (WEBKIT_*) the started programs had."""
-        return self._lines(self.env_log)
-
-    @staticmethod
-    def _lines(path):
-        try:
-            with open(path) as f:
-                return f.read().splitlines()
-        except FileNotFoundError:
-            return []
 
 
 def status_text(window):
@@ -78,35 +29,9 @@ def link(label, href, target="_blank"):
         href, ' target="%s"' % target if target else "", label)
 
 
-class NewWindows(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.handlers = DesktopHandlers()
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.handlers.dir, ignore_errors=True)
-
-    def setUp(self):
-        self.home = Settings.home_page
-        self.proxy = Proxy().__enter__()
-        self.addCleanup(self.proxy.__exit__, None, None, None)
-
-    def start(self, body, head="", **kwargs):
-        """Starts the browser on a home page with BODY that logs the user in."""
-        self.proxy.add(self.home, Page(
-            title="首页", head=head, body=body,
-            headers={"Set-Cookie": LOGIN + "; Max-Age=86400; Path=/"}))
-        browser = Browser(self.proxy, **kwargs).__enter__()
-        self.addCleanup(browser.__exit__, None, None, None)
-        browser.wait_caption("首页 - Trelvane")
-        return browser
-
-    def click_link(self, browser, label):
-        """Clicks a link of the main window's page, with the main window on top."""
-        browser.focus()
-        browser.click(browser.find_in_page(lambda a: harness.name(a) == label, title="首页",
-                                           what="the link %r" % label))
+class NewWindows(harness.PageWindowsTest):
+    # The home page logs the user in.
+    HOME_HEADERS = {"Set-Cookie": LOGIN + "; Max-Age=86400; Path=/"}
 
     def test_a_link_with_a_target_opens_a_trelvane_window_in_the_same_session(self):
         item = urllib.parse.urljoin(self.home, "/item?id=7")
@@ -123,7 +48,7 @@ class NewWindows(unittest.TestCase):
             env={"no_proxy": "127.0.0.1", "NO_PROXY": "127.0.0.1"})
         main_caption = browser.caption()
 
-        self.click_link(browser, "看看商品")
+        self.click(browser, "看看商品")
         self.proxy.wait_for_request(item)
         popups = browser.wait_popups(lambda p: [c for _, c in p] == ["商品 7 - Trelvane"],
                                      what="the item's pop-up window")
@@ -152,7 +77,7 @@ class NewWindows(unittest.TestCase):
             browser.wait_caption("首页 - Trelvane")
 
         with self.subTest("a failed load in a pop-up shows why"):
-            self.click_link(browser, "打不开的商品")
+            self.click(browser, "打不开的商品")
             browser.wait_popups(lambda p: [c for _, c in p] == ["无法打开此页面 - Trelvane"],
                                 what="the error page in a pop-up")
         self.assertEqual(self.handlers.started(), [], "the desktop's browser got nothing")
@@ -175,7 +100,7 @@ class NewWindows(unittest.TestCase):
         self.proxy.wait_for_reports(lambda v: v == ["load:null"], "opened",
                                     what="window.open without a click to give null")
 
-        self.click_link(browser, "去付款")
+        self.click(browser, "去付款")
         self.proxy.wait_for_reports(lambda v: v[-1:] == ["true"], "opened",
                                     what="window.open to give a window")
         popups = browser.wait_popups(lambda p: [c for _, c in p] == ["付款 - Trelvane"],
@@ -200,7 +125,7 @@ class NewWindows(unittest.TestCase):
             title="填写", head=harness.report_script(),
             body='<input id="i" style="font-size:28px;width:20em" oninput="report()">'))
         browser = self.start(link("填写地址", form))
-        self.click_link(browser, "填写地址")
+        self.click(browser, "填写地址")
         popups = browser.wait_popups(lambda p: [c for _, c in p] == ["填写 - Trelvane"],
                                      what="the form's pop-up")
         window = browser.popup_window("填写 - Trelvane")
@@ -240,7 +165,7 @@ class NewWindows(unittest.TestCase):
                                ("数据地址", "已阻止打开此链接：data:text/html,<title>x</title>"),
                                ("页面内的自定义协议", "已阻止打开此链接：trelvane-test://plain")):
             with self.subTest(label):
-                self.click_link(browser, label)
+                self.click(browser, label)
                 if message:
                     harness.wait_until(lambda: browser.status_texts()[0] == message, 10,
                                        what=lambda: "%r in the status bar; it reads %r"
@@ -248,7 +173,7 @@ class NewWindows(unittest.TestCase):
         harness.screenshot(harness.artifact("refused-link.png"))
         # The mail link is the one that does start a program: once it has, the
         # refused ones would have too.
-        self.click_link(browser, "写信")
+        self.click(browser, "写信")
         harness.wait_until(lambda: self.handlers.started(), 20, what="the mail program to start")
         self.assertEqual(self.handlers.started(), [MAIL])
         self.assertEqual(self.handlers.engine_settings(), [],
@@ -260,7 +185,7 @@ class NewWindows(unittest.TestCase):
     def test_closing_the_main_window_ends_the_program_with_its_pop_ups(self):
         item = urllib.parse.urljoin(self.home, "/item?id=8")
         browser = self.start(link("看看商品", item))
-        self.click_link(browser, "看看商品")
+        self.click(browser, "看看商品")
         browser.wait_popups(lambda p: len(p) == 1, what="the pop-up")
         close_window(browser.window_id())
         self.assertEqual(browser.wait_exit(), 0)

@@ -2,19 +2,10 @@
 itself; one click or key press of the user gives a page at most one window and
 one start of the mail program, and what is refused is said in the status bar."""
 
-import os
-import shutil
-import ssl
-import subprocess
-import tempfile
-import threading
-import socket
-import unittest
-
 import harness
 import pyatspi
-from harness import Browser, Page, Proxy, Settings
-from test_new_windows import DesktopHandlers
+from harness import Page
+from trelvane_test.tls import TlsServer
 
 BLOCKED = "已阻止弹出窗口"
 STATES = ("安全连接", "不安全", "证书错误")
@@ -42,108 +33,12 @@ def wait_line(window, expected, what):
                               % (what, expected, address_line(window)))
 
 
-class TlsSite:
-    """A loopback https server for one page. TRUSTED: its certificate is signed
-    by a test authority that the sandbox's system trust store is given (a bind
-    mount in the sandbox's own mount namespace); otherwise it is self-signed."""
-
-    def __init__(self, title, trusted):
-        self.dir = tempfile.mkdtemp(prefix="trelvane-tls-")
-        self.title = title
-
-        def path(name):
-            return os.path.join(self.dir, name)
-
-        def openssl(*args):
-            subprocess.run(("openssl",) + args, check=True, capture_output=True)
-
-        san = "subjectAltName=IP:127.0.0.1"
-        if trusted:
-            openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                    "/CN=Trelvane Test Authority", "-keyout", path("ca.key"), "-out", path("ca.pem"))
-            openssl("req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
-                    "-keyout", path("key.pem"), "-out", path("req.pem"))
-            with open(path("ext.cnf"), "w") as f:
-                f.write(san + "\n")
-            openssl("x509", "-req", "-in", path("req.pem"), "-CA", path("ca.pem"), "-CAkey",
-                    path("ca.key"), "-CAcreateserial", "-days", "1", "-extfile", path("ext.cnf"),
-                    "-out", path("cert.pem"))
-            with open("/etc/ssl/certs/ca-certificates.crt", "rb") as f:
-                bundle = f.read()
-            with open(path("bundle.crt"), "wb") as f, open(path("ca.pem"), "rb") as ca:
-                f.write(bundle + b"\n" + ca.read())
-            subprocess.run(["mount", "--bind", path("bundle.crt"),
-                            "/etc/ssl/certs/ca-certificates.crt"], check=True)
-            self.mounted = True
-        else:
-            openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                    "/CN=127.0.0.1", "-addext", san, "-keyout", path("key.pem"),
-                    "-out", path("cert.pem"))
-            self.mounted = False
-        self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        self.context.load_cert_chain(path("cert.pem"), path("key.pem"))
-        self.sock = socket.socket()
-        self.sock.bind(("127.0.0.1", 0))
-        self.sock.listen(8)
-        self.url = "https://127.0.0.1:%d/pay" % self.sock.getsockname()[1]
-        threading.Thread(target=self._serve, daemon=True).start()
-
-    def _serve(self):
-        while True:
-            try:
-                conn, _ = self.sock.accept()
-            except OSError:
-                return
-            try:
-                tls = self.context.wrap_socket(conn, server_side=True)
-                tls.settimeout(5)
-                if tls.recv(4096):
-                    body = ("<title>%s</title><p>支付</p>" % self.title).encode("utf-8")
-                    tls.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
-                                b"Content-Length: %d\r\nConnection: close\r\n\r\n%s"
-                                % (len(body), body))
-                tls.close()
-            except (OSError, ssl.SSLError):
-                conn.close()
-
-    def close(self):
-        self.sock.close()
-        if self.mounted:
-            subprocess.run(["umount", "/etc/ssl/certs/ca-certificates.crt"], check=False)
-        shutil.rmtree(self.dir, ignore_errors=True)
-
-
 def button(label, onclick):
     return ('<p><button style="font-size:24px" onclick="%s">%s</button></p>'
             % (onclick.replace('"', "&quot;"), label))
 
 
-class OriginAndGestures(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.handlers = DesktopHandlers()
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.handlers.dir, ignore_errors=True)
-
-    def setUp(self):
-        self.home = Settings.home_page
-        self.proxy = Proxy().__enter__()
-        self.addCleanup(self.proxy.__exit__, None, None, None)
-
-    def start(self, body, head="", **kwargs):
-        self.proxy.add(self.home, Page(title="首页", head=head, body=body))
-        browser = Browser(self.proxy, **kwargs).__enter__()
-        self.addCleanup(browser.__exit__, None, None, None)
-        browser.wait_caption("首页 - Trelvane")
-        return browser
-
-    def click(self, browser, label):
-        browser.focus()
-        browser.click(browser.find_in_page(lambda a: harness.name(a) == label, title="首页",
-                                           what="the button %r" % label))
-
+class OriginAndGestures(harness.PageWindowsTest):
     def open_popup(self, browser, label, caption):
         self.click(browser, label)
         browser.wait_popups(lambda p: [c for _, c in p] == [caption], what="the pop-up %r" % caption)
@@ -182,7 +77,7 @@ class OriginAndGestures(unittest.TestCase):
     def test_https_pop_ups_show_whether_the_certificate_is_trusted(self):
         for title, trusted, state in (("正规支付", True, "安全连接"), ("可疑支付", False, "证书错误")):
             with self.subTest(state):
-                site = TlsSite(title, trusted)
+                site = TlsServer(title, trusted, path="/pay")
                 try:
                     browser = self.start(button("付款", "window.open('%s')" % site.url),
                                          env={"no_proxy": "127.0.0.1", "NO_PROXY": "127.0.0.1"})

@@ -4,9 +4,6 @@ it dies, and no page shown from a server whose certificate is not trusted."""
 import os
 import signal
 import socket
-import ssl
-import subprocess
-import tempfile
 import threading
 import unittest
 
@@ -14,6 +11,7 @@ import harness
 from trelvane_test import procs  # noqa: E402 (its path comes with harness)
 from harness import Browser, Proxy, Settings
 from trelvane_test.procs import process_name
+from trelvane_test.tls import TlsServer
 
 STOPPED_CAPTION = "页面已停止运行 - Trelvane"
 UNTRUSTED_CAPTION = "连接不安全 - Trelvane"
@@ -27,55 +25,6 @@ def web_processes(browser):
 
 def namespaces(pid):
     return {ns: os.readlink("/proc/%d/ns/%s" % (pid, ns)) for ns in ("pid", "net", "mnt")}
-
-
-class TlsServer:
-    """A loopback HTTPS server with a self-signed certificate made here; it
-    records every request it is asked to serve."""
-
-    def __init__(self):
-        self.dir = tempfile.TemporaryDirectory(prefix="trelvane-tls-")
-        key, cert = (os.path.join(self.dir.name, n) for n in ("key.pem", "cert.pem"))
-        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
-                        "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                        "-keyout", key, "-out", cert], check=True, capture_output=True)
-        self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        self.context.load_cert_chain(cert, key)
-        self.sock = socket.socket()
-        self.sock.bind(("127.0.0.1", 0))
-        self.sock.listen(8)
-        self.port = self.sock.getsockname()[1]
-        self.handshakes = 0
-        self.requests = []
-        self.lock = threading.Lock()
-        self.thread = threading.Thread(target=self._serve, daemon=True)
-        self.thread.start()
-
-    def _serve(self):
-        while True:
-            try:
-                conn, _ = self.sock.accept()
-            except OSError:
-                return
-            with self.lock:
-                self.handshakes += 1
-            try:
-                tls = self.context.wrap_socket(conn, server_side=True)
-                tls.settimeout(5)
-                data = tls.recv(4096)
-                if data:
-                    with self.lock:
-                        self.requests.append(data.split(b"\r\n", 1)[0].decode("latin-1"))
-                    body = b"<title>SECRET</title>secret page"
-                    tls.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: %d"
-                                b"\r\n\r\n%s" % (len(body), body))
-                tls.close()
-            except (OSError, ssl.SSLError):
-                conn.close()
-
-    def close(self):
-        self.sock.close()
-        self.dir.cleanup()
 
 
 def write_home_record(cwd, address):
@@ -115,7 +64,7 @@ class WebProcess(unittest.TestCase):
             browser.wait_caption(title)
 
     def test_untrusted_certificate_shows_no_page(self):
-        server = TlsServer()
+        server = TlsServer("SECRET")
         self.addCleanup(server.close)
         address = "https://127.0.0.1:%d/" % server.port
         with Proxy() as proxy:
