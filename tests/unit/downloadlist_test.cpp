@@ -71,9 +71,18 @@ TEST(DownloadList, EachWayADownloadGoesIsToldOnceAndEndsIt) {
         CDownloadList list;
         Recorder recorder;
         list.AddListener(&recorder);
-        const browser::CDownloadId nId = list.Add("发票.pdf", [] {});
+        bool bStopped = false;
+        const browser::CDownloadId nId = list.Add("发票.pdf", [&] { bStopped = true; });
         list.SetProgress(nId, 45, 100);
+        // What a listener does as it hears of the end finds it ended.
+        recorder.onEvent = [&](const CDownloadItem& item) {
+            if (item.state == browser::CDownloadState::running)
+                return;
+            EXPECT_EQ(list.Find(nId), nullptr) << c.what;
+            list.Cancel(nId);
+        };
         c.end(list, nId);
+        EXPECT_FALSE(bStopped) << c.what << ": nothing left to stop";
         EXPECT_EQ(list.Find(nId), nullptr) << c.what;
         // Whatever comes for it once it has ended is no news.
         list.SetProgress(nId, 90, 100);
