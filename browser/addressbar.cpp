@@ -2,12 +2,14 @@
 
 #include "browser/linkpolicy.h"
 #include "browser/pagebar.h"
+#include "browser/rules/pagesecurity.h"
 #include "browser/rules/typedaddress.h"
 #include "browser/securityline.h"
 #include "framework/ui/gobjectptr.h"
 #include "framework/ui/windowkeys.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,10 @@ class CAddressBar::CBar {
 public:
     // Lives as long as the view.
     CBar(const CPageState& state, COpenHandler open)
-        : m_state(state), m_open(std::move(open)), m_securityLine(CSecurityLine::signOnly) {}
+        : m_state(state), m_open(std::move(open)), m_securityLine(CSecurityLine::signAndAddress) {}
     ~CBar() {
+        if (m_nFocusCheck)
+            g_source_remove(m_nFocusCheck);
         for (const auto& object : m_connected)
             g_signal_handlers_disconnect_by_data(object.get(), this);
     }
@@ -44,6 +48,9 @@ private:
     CSecurityLine m_securityLine;
     GtkWidget* m_pBar = nullptr; // made when first opened; the view's box holds it
     GtkWidget* m_pEntry = nullptr;
+    GtkWidget* m_pLine = nullptr;                  // holds the line: a click there edits
+    bool m_bEmphasised = false;                    // the field shows the host in bold
+    guint m_nFocusCheck = 0;                       // where the focus went, once it has
     std::vector<CGObjectPtr<GObject>> m_connected; // the bar's widgets whose signals call this
 
     void Connect(gpointer object, const char* signal, GCallback handler, bool bSwapped = false) {
@@ -52,16 +59,60 @@ private:
         m_connected.emplace_back(G_OBJECT(g_object_ref(object)));
     }
 
-    // Shows the bar with the page's address in it, all of it selected.
+    // Shows the bar with the page's address in it, all of it selected:
+    // without its user part, the host in bold until it is edited.
     void Open() {
         WebKitWebView* pWebView = m_state.GetWebView();
         if (!pWebView || (!m_pBar && !Make(pWebView)))
             return;
         const char* uri = webkit_web_view_get_uri(pWebView);
-        gtk_entry_set_text(GTK_ENTRY(m_pEntry), uri ? uri : "");
+        const CAddressParts parts = SplitAddress(uri ? uri : "");
+        gtk_entry_set_text(GTK_ENTRY(m_pEntry), parts.Whole().c_str());
+        const std::unique_ptr<PangoAttrList, decltype(&pango_attr_list_unref)> attributes(
+            pango_attr_list_new(), pango_attr_list_unref);
+        PangoAttribute* bold = pango_attr_weight_new(PANGO_WEIGHT_BOLD);
+        bold->start_index = static_cast<guint>(parts.strPrefix.size());
+        bold->end_index = static_cast<guint>(parts.strPrefix.size() + parts.strHost.size());
+        pango_attr_list_insert(attributes.get(), bold);
+        gtk_entry_set_attributes(GTK_ENTRY(m_pEntry), attributes.get());
+        m_bEmphasised = true;
         gtk_widget_show(m_pBar);
+        SetEditing(true);
         gtk_widget_grab_focus(m_pEntry);
         gtk_editable_select_region(GTK_EDITABLE(m_pEntry), 0, -1);
+    }
+
+    // The field while it has the focus; otherwise the line in its place
+    // shows the page's address as the pop-ups' line does, following the
+    // page, its site always in view.
+    void SetEditing(bool bEditing) {
+        gtk_widget_set_visible(m_pEntry, bEditing);
+        m_securityLine.SetAddressVisible(!bEditing);
+        gtk_box_set_child_packing(GTK_BOX(gtk_widget_get_parent(m_pLine)), m_pLine, !bEditing,
+                                  !bEditing, 0, GTK_PACK_START);
+    }
+
+    // The field lost the focus: to another widget of the window, or only
+    // with the window to another one, which is known once the window has
+    // moved its focus.
+    void OnFocusOut() {
+        if (m_nFocusCheck)
+            return;
+        m_nFocusCheck = g_idle_add(
+            +[](gpointer self) {
+                auto* pThis = static_cast<CBar*>(self);
+                pThis->m_nFocusCheck = 0;
+                pThis->SetEditing(gtk_widget_is_focus(pThis->m_pEntry));
+                return G_SOURCE_REMOVE;
+            },
+            this);
+    }
+
+    void OnEdited() {
+        if (!m_bEmphasised)
+            return;
+        m_bEmphasised = false;
+        gtk_entry_set_attributes(GTK_ENTRY(m_pEntry), nullptr);
     }
 
     void Close() {
@@ -103,10 +154,24 @@ private:
         atk_object_set_name(gtk_widget_get_accessible(m_pEntry), "地址");
         gtk_box_pack_start(GTK_BOX(row), label, FALSE, FALSE, 0);
         m_securityLine.Show(m_state);
-        gtk_box_pack_start(GTK_BOX(row), m_securityLine.GetWidget(), FALSE, FALSE, 0);
+        m_pLine = gtk_event_box_new();
+        gtk_event_box_set_visible_window(GTK_EVENT_BOX(m_pLine), FALSE);
+        gtk_container_add(GTK_CONTAINER(m_pLine), m_securityLine.GetWidget());
+        gtk_box_pack_start(GTK_BOX(row), m_pLine, FALSE, FALSE, 0);
         gtk_box_pack_start(GTK_BOX(row), m_pEntry, TRUE, TRUE, 0);
 
         Connect(m_pEntry, "activate", G_CALLBACK(+[](CBar* p) { p->Go(); }), true);
+        Connect(m_pEntry, "changed", G_CALLBACK(+[](CBar* p) { p->OnEdited(); }), true);
+        Connect(m_pEntry, "focus-out-event", G_CALLBACK(+[](CBar* p) {
+                    p->OnFocusOut();
+                    return FALSE;
+                }),
+                true);
+        Connect(m_pLine, "button-press-event", G_CALLBACK(+[](CBar* p) {
+                    p->Open();
+                    return TRUE;
+                }),
+                true);
         Connect(m_pBar, "key-press-event", G_CALLBACK(OnBarKey));
 
         gtk_widget_show_all(m_pBar);

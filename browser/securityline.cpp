@@ -4,20 +4,6 @@ namespace browser {
 
 namespace {
 
-GtkWidget* AddressLabel(GtkWidget* box, bool bEllipsize) {
-    GtkWidget* label = gtk_label_new(nullptr);
-    gtk_label_set_xalign(GTK_LABEL(label), 0);
-    gtk_label_set_single_line_mode(GTK_LABEL(label), TRUE);
-    if (bEllipsize) {
-        // Only the path gives way when the window is narrow.
-        gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
-        gtk_label_set_width_chars(GTK_LABEL(label), 1);
-        gtk_widget_set_hexpand(label, TRUE);
-    }
-    gtk_box_pack_start(GTK_BOX(box), label, bEllipsize, bEllipsize, 0);
-    return label;
-}
-
 const char* IconName(CPageSecurity security) {
     switch (security) {
     case CPageSecurity::secure:
@@ -46,9 +32,8 @@ CSecurityLine::CSecurityLine(CContent content) {
     gtk_widget_set_margin_end(m_pState, 8);
     gtk_box_pack_start(GTK_BOX(box), m_pState, FALSE, FALSE, 0);
     if (content == signAndAddress) {
-        m_pPrefix = AddressLabel(box, false);
-        m_pHost = AddressLabel(box, false);
-        m_pRest = AddressLabel(box, true);
+        m_pAddress = std::make_unique<CAddressLabel>();
+        gtk_box_pack_start(GTK_BOX(box), m_pAddress->GetWidget(), TRUE, TRUE, 0);
     }
     gtk_widget_show_all(box);
     // Nothing is committed yet: an empty page of no site.
@@ -56,6 +41,11 @@ CSecurityLine::CSecurityLine(CContent content) {
 }
 
 CSecurityLine::~CSecurityLine() = default;
+
+void CSecurityLine::SetAddressVisible(bool bVisible) {
+    if (m_pAddress)
+        gtk_widget_set_visible(m_pAddress->GetWidget(), bVisible);
+}
 
 void CSecurityLine::Show(const CPageState& state) {
     Show(state.GetCommittedUri().c_str(), state.GetSecurity());
@@ -71,15 +61,10 @@ void CSecurityLine::Show(const char* uri, CPageSecurity security) {
     gtk_label_set_text(GTK_LABEL(m_pState), security == CPageSecurity::secure ? "" : text);
     gtk_widget_set_visible(m_pState, security != CPageSecurity::secure);
 
-    const CAddressParts parts = SplitAddress(uri);
-    gtk_widget_set_tooltip_text(m_pBox.get(), parts.Whole().c_str());
-    if (!m_pPrefix)
-        return;
-    gtk_label_set_text(GTK_LABEL(m_pPrefix), parts.strPrefix.c_str());
-    CGCharPtr host(g_markup_printf_escaped("<b>%s</b>", parts.strHost.c_str()));
-    gtk_label_set_markup(GTK_LABEL(m_pHost), host.get());
-    gtk_widget_set_visible(m_pHost, !parts.strHost.empty());
-    gtk_label_set_text(GTK_LABEL(m_pRest), parts.strRest.c_str());
+    // All of it, without its user part, where the pointer rests.
+    gtk_widget_set_tooltip_text(m_pBox.get(), SplitAddress(uri).Whole().c_str());
+    if (m_pAddress)
+        m_pAddress->SetAddress(uri);
 }
 
 } // namespace browser
