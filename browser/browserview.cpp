@@ -13,7 +13,7 @@ CBrowserView::CBrowserView(WebKitWebView* pWebView, CViewWindow& window)
       m_documentCompletion(m_state,
                            [this](const std::string& url) { m_window.OnDocumentComplete(url); }),
       m_loadProgress(m_state, window), m_downloadLimit(pWebView), m_pointerLock(m_state),
-      m_findBar(pWebView),
+      m_fullscreen(m_state), m_findBar(pWebView),
       m_addressBar(m_state, [this](const std::string& address) { OpenUserAddress(address); }),
       m_linkDrops(m_state), m_closeGuard(m_state), m_leaveWatch(m_state),
       m_dialogs(m_state, {[this] { m_closeGuard.OnLeavePageShown(); },
@@ -101,6 +101,17 @@ void CBrowserView::ConnectSignals(WebKitWebView* pWebView) {
              p->OnButtonPress(event);
              return FALSE;
          })},
+        {"button-release-event",
+         G_CALLBACK(+[](GtkWidget*, GdkEventButton* event, CBrowserView* p) -> gboolean {
+             p->OnButtonRelease(event);
+             return FALSE;
+         })},
+        {"enter-fullscreen",
+         G_CALLBACK(+[](CView*, CBrowserView* p) -> gboolean { return p->OnEnterFullscreen(); })},
+        {"leave-fullscreen", G_CALLBACK(+[](CView*, CBrowserView* p) -> gboolean {
+             p->OnLeaveFullscreen();
+             return FALSE;
+         })},
         {"key-press-event",
          G_CALLBACK(+[](GtkWidget*, GdkEventKey* event, CBrowserView* p) -> gboolean {
              p->OnKey(event);
@@ -134,6 +145,7 @@ void CBrowserView::OnLoadChanged(WebKitLoadEvent loadEvent) {
     const bool bCommittedChanged = m_state.OnLoadChanged(loadEvent);
     m_documentCompletion.OnLoadChanged(loadEvent);
     m_pointerLock.OnLoadChanged(loadEvent);
+    m_fullscreen.OnLoadChanged(loadEvent);
     m_findBar.OnLoadChanged(loadEvent);
     m_downloadLimit.OnLoadChanged(loadEvent);
     m_dialogs.OnLoadChanged(loadEvent);
@@ -240,11 +252,25 @@ bool CBrowserView::OnPermissionRequest(WebKitPermissionRequest* pRequest) {
 // Counted before the page can act on it.
 void CBrowserView::OnButtonPress(const GdkEventButton* event) {
     m_state.Gestures().OnButtonPress(event);
+    m_fullscreen.OnPageButton(event);
+}
+
+void CBrowserView::OnButtonRelease(const GdkEventButton* event) {
+    m_fullscreen.OnPageButton(event);
+}
+
+bool CBrowserView::OnEnterFullscreen() {
+    return m_fullscreen.OnEnterFullscreen();
+}
+
+void CBrowserView::OnLeaveFullscreen() {
+    m_fullscreen.OnLeaveFullscreen();
 }
 
 void CBrowserView::OnKey(const GdkEventKey* event) {
     m_state.Gestures().OnKey(event);
     m_pointerLock.OnPageKey(event);
+    m_fullscreen.OnPageKey(event);
 }
 
 bool CBrowserView::OnScroll(const GdkEventScroll* event) {
@@ -269,7 +295,10 @@ void CBrowserView::OnDestroy() {
     m_printing.CloseDialog();
 }
 
+// Escape leaves full screen and still goes on to close a bar it was
+// pressed in.
 bool CBrowserView::OnWindowKey(const GdkEventKey* event) {
+    m_fullscreen.OnWindowKey(event);
     WebKitWebView* pWebView = GetWebView();
     return pWebView && (m_addressBar.OnWindowKey(event) || m_findBar.OnWindowKey(event) ||
                         OnZoomKey(pWebView, event) || m_window.OnWindowKey(event));

@@ -24,6 +24,7 @@
 #include "browser/documentcompletion.h"
 #include "browser/downloadlimit.h"
 #include "browser/findbar.h"
+#include "browser/fullscreen.h"
 #include "browser/leavewatch.h"
 #include "browser/linkdrop.h"
 #include "browser/loadfaults.h"
@@ -98,6 +99,9 @@ private:
     bool OnAuthenticate(WebKitAuthenticationRequest* pRequest);
     bool OnPermissionRequest(WebKitPermissionRequest* pRequest);
     void OnButtonPress(const GdkEventButton* event);
+    void OnButtonRelease(const GdkEventButton* event);
+    bool OnEnterFullscreen();
+    void OnLeaveFullscreen();
     void OnKey(const GdkEventKey* event);
     bool OnScroll(const GdkEventScroll* event);
     void OnDragDataReceived(GdkDragContext* context, GtkSelectionData* data);
@@ -117,6 +121,7 @@ private:
     CLoadProgress m_loadProgress;
     CDownloadLimit m_downloadLimit;
     CPointerLockNotice m_pointerLock;
+    CFullscreen m_fullscreen;
     CWheelZoom m_wheelZoom;
     CFindBar m_findBar;
     CAddressBar m_addressBar;
