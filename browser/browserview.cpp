@@ -3,6 +3,7 @@
 #include "browser/authdialog.h"
 #include "browser/downloads.h"
 #include "browser/linkpolicy.h"
+#include "browser/rules/pagesecurity.h"
 
 namespace browser {
 
@@ -211,12 +212,13 @@ void CBrowserView::OnTitleChanged() {
     m_window.OnTitleChanged(title ? title : "");
 }
 
-// A link's address under the pointer, in the status bar.
+// A link's address under the pointer, in the status bar, without the
+// user name and password part a page can make look like a site.
 void CBrowserView::OnMouseTargetChanged(WebKitHitTestResult* pHit) {
     const char* uri = webkit_hit_test_result_context_is_link(pHit)
                           ? webkit_hit_test_result_get_link_uri(pHit)
                           : nullptr;
-    m_window.ShowStatus(uri ? uri : "");
+    m_window.ShowStatus(uri ? SplitAddress(uri).Whole() : "");
 }
 
 void CBrowserView::OnReadyToShow() {

@@ -53,7 +53,8 @@ class LongHosts(unittest.TestCase):
             self.proxy.add(address, Page(
                 title="淘宝网", body='<p style="font-size:24px"><a href="%s">付款</a></p>' % LONG))
         self.proxy.add(Settings.home_page, Page(title="首页", body=button(
-            "付款", "window.open('%s', '', 'width=320,height=240')" % LONG)))
+            "付款", "window.open('%s', '', 'width=320,height=240')" % LONG)
+            + '<p style="font-size:24px"><a href="%s">淘宝</a></p>' % USER_PART))
         self.browser = harness.start_browser(self, self.proxy, "首页 - Trelvane")
 
     def assert_site_in_view(self, label, window_extents, what):
@@ -80,16 +81,21 @@ class LongHosts(unittest.TestCase):
 
     def test_the_address_bar_shows_no_user_part_and_keeps_the_site_in_view(self):
         browser = self.browser
-        browser.key("ctrl+l")
-        entry = harness.wait_until(lambda: find(
-            browser.main_window(), lambda a: harness.name(a) == "地址" and harness.is_showing(a)
-            and harness.role(a) in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT),
-            prune=harness.in_web_content), 10, what="the address bar")
-        browser.type(USER_PART)
-        browser.key("Return")
+        link = browser.find_in_page(lambda a: harness.name(a) == "淘宝", title="首页")
+        with self.subTest("a link under the pointer"):
+            x, y, w, h = harness.extents(link)
+            harness.xdotool("mousemove", x + w // 2, y + h // 2)
+            harness.wait_until(lambda: browser.status_texts()[0] == "http://attacker.test/", 10,
+                               what=lambda: "the link's address without its user part; the "
+                               "status bar reads %r" % browser.status_texts())
+        browser.click(link)
         browser.wait_caption("淘宝网 - Trelvane")
         with self.subTest("in the field"):
             browser.key("ctrl+l")
+            entry = harness.wait_until(lambda: find(
+                browser.main_window(), lambda a: harness.name(a) == "地址" and harness.is_showing(a)
+                and harness.role(a) in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT),
+                prune=harness.in_web_content), 10, what="the address bar")
             harness.wait_until(lambda: harness.text_of(entry) == "http://attacker.test/", 10,
                                what=lambda: "the address without its user part; the field holds %r"
                                % harness.text_of(entry))
