@@ -54,7 +54,7 @@ TEST(FullscreenAllowance, AfterTheUserLeftOnlyANewGestureLetsThePageBackIn) {
         {"du?Ld?uNdu?", "yny"}, // until the next page
         {"du?Lk?", "yy"},       // a key pressed after the user left
         {"du?Le?", "yn"},       // Escape pressed again is no way back in
-        {"du?dL u?", "yn"},     // a button held from before the user left
+        {"du?dLu?", "yn"},      // a button held from before the user left
         {"?L?", "yn"},
         // A page may leave and come back by itself: it is the user's leaving
         // that counts.
