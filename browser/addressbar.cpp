@@ -1,5 +1,7 @@
 #include "browser/addressbar.h"
 
+#include "browser/addresscompletion.h"
+
 #include "browser/linkpolicy.h"
 #include "browser/pagebar.h"
 #include "browser/rules/pagesecurity.h"
@@ -10,6 +12,7 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,10 +51,11 @@ private:
     CSecurityLine m_securityLine;
     GtkWidget* m_pBar = nullptr; // made when first opened; the view's box holds it
     GtkWidget* m_pEntry = nullptr;
-    GtkWidget* m_pLine = nullptr;                  // holds the line: a click there edits
-    bool m_bEmphasised = false;                    // the field shows the host in bold
-    guint m_nFocusCheck = 0;                       // where the focus went, once it has
-    std::vector<CGObjectPtr<GObject>> m_connected; // the bar's widgets whose signals call this
+    std::optional<CAddressCompletion> m_completion; // the visited pages under m_pEntry
+    GtkWidget* m_pLine = nullptr;                   // holds the line: a click there edits
+    bool m_bEmphasised = false;                     // the field shows the host in bold
+    guint m_nFocusCheck = 0;                        // where the focus went, once it has
+    std::vector<CGObjectPtr<GObject>> m_connected;  // the bar's widgets whose signals call this
 
     void Connect(gpointer object, const char* signal, GCallback handler, bool bSwapped = false) {
         g_signal_connect_data(object, signal, handler, this, nullptr,
@@ -67,7 +71,7 @@ private:
             return;
         const char* uri = webkit_web_view_get_uri(pWebView);
         const CAddressParts parts = SplitAddress(uri ? uri : "");
-        gtk_entry_set_text(GTK_ENTRY(m_pEntry), parts.Whole().c_str());
+        m_completion->SetText(parts.Whole());
         const std::unique_ptr<PangoAttrList, decltype(&pango_attr_list_unref)> attributes(
             pango_attr_list_new(), pango_attr_list_unref);
         PangoAttribute* bold = pango_attr_weight_new(PANGO_WEIGHT_BOLD);
@@ -172,6 +176,13 @@ private:
                     return TRUE;
                 }),
                 true);
+        m_completion.emplace(
+            GTK_ENTRY(m_pEntry),
+            [this](const std::string& address) {
+                Close();
+                m_open(address);
+            },
+            [this](const std::string&) { Go(); });
         Connect(m_pBar, "key-press-event", G_CALLBACK(OnBarKey));
 
         gtk_widget_show_all(m_pBar);

@@ -13,8 +13,9 @@ CBrowserView::CBrowserView(WebKitWebView* pWebView, CViewWindow& window)
       m_loadFaults(m_state),
       m_documentCompletion(m_state,
                            [this](const std::string& url) { m_window.OnDocumentComplete(url); }),
-      m_loadProgress(m_state, window), m_downloadLimit(pWebView), m_pointerLock(m_state),
-      m_fullscreen(m_state), m_findBar(pWebView),
+      m_history(m_state), m_loadProgress(m_state, window), m_downloadLimit(pWebView),
+      m_pointerLock(m_state), m_fullscreen(m_state), m_findBar(pWebView),
+      m_historyBar(pWebView, [this](const std::string& address) { OpenUserAddress(address); }),
       m_addressBar(m_state, [this](const std::string& address) { OpenUserAddress(address); }),
       m_linkDrops(m_state), m_closeGuard(m_state), m_leaveWatch(m_state),
       m_dialogs(m_state, {[this] { m_closeGuard.OnLeavePageShown(); },
@@ -145,6 +146,7 @@ void CBrowserView::ConnectSignals(WebKitWebView* pWebView) {
 void CBrowserView::OnLoadChanged(WebKitLoadEvent loadEvent) {
     const bool bCommittedChanged = m_state.OnLoadChanged(loadEvent);
     m_documentCompletion.OnLoadChanged(loadEvent);
+    m_history.OnLoadChanged(loadEvent);
     m_pointerLock.OnLoadChanged(loadEvent);
     m_fullscreen.OnLoadChanged(loadEvent);
     m_findBar.OnLoadChanged(loadEvent);
@@ -210,6 +212,7 @@ void CBrowserView::OnTitleChanged() {
     WebKitWebView* pWebView = GetWebView();
     const char* title = pWebView ? webkit_web_view_get_title(pWebView) : nullptr;
     m_window.OnTitleChanged(title ? title : "");
+    m_history.OnTitleChanged();
 }
 
 // A link's address under the pointer, in the status bar, without the
@@ -303,7 +306,8 @@ bool CBrowserView::OnWindowKey(const GdkEventKey* event) {
     m_fullscreen.OnWindowKey(event);
     WebKitWebView* pWebView = GetWebView();
     return pWebView && (m_addressBar.OnWindowKey(event) || m_findBar.OnWindowKey(event) ||
-                        OnZoomKey(pWebView, event) || m_window.OnWindowKey(event));
+                        m_historyBar.OnWindowKey(event) || OnZoomKey(pWebView, event) ||
+                        m_window.OnWindowKey(event));
 }
 
 void CBrowserView::OnCommittedChanged() {

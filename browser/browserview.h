@@ -25,6 +25,8 @@
 #include "browser/downloadlimit.h"
 #include "browser/findbar.h"
 #include "browser/fullscreen.h"
+#include "browser/historybar.h"
+#include "browser/historyrecorder.h"
 #include "browser/leavewatch.h"
 #include "browser/linkdrop.h"
 #include "browser/loadfaults.h"
@@ -118,12 +120,14 @@ private:
     CPageState m_state; // first: every unit asks it
     CLoadFaults m_loadFaults;
     CDocumentCompletion m_documentCompletion;
+    CHistoryRecorder m_history;
     CLoadProgress m_loadProgress;
     CDownloadLimit m_downloadLimit;
     CPointerLockNotice m_pointerLock;
     CFullscreen m_fullscreen;
     CWheelZoom m_wheelZoom;
     CFindBar m_findBar;
+    CHistoryBar m_historyBar;
     CAddressBar m_addressBar;
     CLinkDrops m_linkDrops;
     CCloseGuard m_closeGuard;

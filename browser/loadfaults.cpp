@@ -11,6 +11,7 @@ namespace browser {
 void CLoadFaults::ReplaceFailedLoad(const std::string& page, const char* uri) {
     m_state.MarkCurrentLoadReplaced();
     TRACE("load %u: our page in place of %s", m_state.GetLoadGeneration(), uri ? uri : "");
+    m_state.MarkNextLoadOwnPage();
     if (WebKitWebView* pWebView = m_state.GetWebView())
         webkit_web_view_load_alternate_html(pWebView, page.c_str(), uri, nullptr);
 }
@@ -52,6 +53,7 @@ void CLoadFaults::OnWebProcessTerminated(WebKitWebProcessTerminationReason reaso
     const char* uri = webkit_web_view_get_uri(pWebView);
     const std::string page =
         ProcessStoppedPage(uri ? uri : "", reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
+    m_state.MarkNextLoadOwnPage();
     webkit_web_view_load_alternate_html(pWebView, page.c_str(), uri ? uri : "about:blank", nullptr);
 }
 

@@ -36,6 +36,11 @@ public:
     // replaced it: that load completes no document of its own.
     bool IsCurrentLoadReplaced() const { return m_nReplacedGeneration == m_nLoadGeneration; }
     void MarkCurrentLoadReplaced() { m_nReplacedGeneration = m_nLoadGeneration; }
+    // The load in progress or last finished is a page of ours (one that
+    // says a load failed, a certificate is not trusted, a process stopped).
+    bool IsOwnPageLoad() const { return m_nOwnPageGeneration == m_nLoadGeneration; }
+    // The next load to start is a page of ours.
+    void MarkNextLoadOwnPage() { m_nOwnPageGeneration = m_nLoadGeneration + 1; }
     // A load has started and not yet committed: the address the view names
     // is only asked for.
     bool IsProvisional() const { return m_bProvisional; }
@@ -68,6 +73,7 @@ private:
     CPageSecurity m_security = CPageSecurity::insecure;
     unsigned m_nLoadGeneration = 0;
     unsigned m_nReplacedGeneration = 0; // the last failed load replaced by a page of ours
+    unsigned m_nOwnPageGeneration = 0;  // the last load of a page of ours
     bool m_bProvisional = false;
     bool m_bHasCommitted = false;
     std::string m_strUntrustedUri;     // refused, its page not yet committed

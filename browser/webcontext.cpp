@@ -41,6 +41,12 @@ std::string UserDir(const char* base) {
     return std::string(base) + G_DIR_SEPARATOR_S + "trelvane";
 }
 
+CSiteDataStore& SiteDataStore() {
+    // Held for as long as the program runs.
+    static CSiteDataStore s_store(UserDir(g_get_user_data_dir()), UserDir(g_get_user_cache_dir()));
+    return s_store;
+}
+
 // Where sites' data lives: Trelvane's own data and cache directories, with
 // cookies in a database there. When those cannot be ours alone (another
 // Trelvane has them, the cookie store is a link or cannot be read) this run
@@ -48,13 +54,12 @@ std::string UserDir(const char* base) {
 // damaged store has been set aside by then: the engine makes a new one, and
 // the user is told where the old one went.
 WebKitWebsiteDataManager* MakeWebsiteDataManager() {
-    // Held for as long as the program runs.
-    static CSiteDataStore s_store(UserDir(g_get_user_data_dir()), UserDir(g_get_user_cache_dir()));
-    if (!s_store.IsUsable()) {
-        AfxMessageBoxWhenIdle(s_store.GetProblemMessage(), MB_ICONEXCLAMATION);
+    CSiteDataStore& store = SiteDataStore();
+    if (!store.IsUsable()) {
+        AfxMessageBoxWhenIdle(store.GetProblemMessage(), MB_ICONEXCLAMATION);
         return webkit_website_data_manager_new_ephemeral();
     }
-    if (const std::string notice = s_store.GetSetAsideMessage(); !notice.empty())
+    if (const std::string notice = store.GetSetAsideMessage(); !notice.empty())
         AfxMessageBoxWhenIdle(notice, MB_ICONEXCLAMATION);
     // Only the holder of the site data tidies the download folder, once the
     // first page is on its way.
@@ -66,14 +71,14 @@ WebKitWebsiteDataManager* MakeWebsiteDataManager() {
         },
         nullptr, nullptr);
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-        "base-data-directory", s_store.GetDataDir().c_str(), "base-cache-directory",
-        s_store.GetCacheDir().c_str(), nullptr);
+        "base-data-directory", store.GetDataDir().c_str(), "base-cache-directory",
+        store.GetCacheDir().c_str(), nullptr);
     // Cookies with an expiry date are written as they change, by the
     // network process, so they outlast the program however it ends;
     // cookies without one are never written.
     webkit_cookie_manager_set_persistent_storage(
-        webkit_website_data_manager_get_cookie_manager(manager),
-        s_store.GetCookieStorePath().c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+        webkit_website_data_manager_get_cookie_manager(manager), store.GetCookieStorePath().c_str(),
+        WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     return manager;
 }
 
@@ -99,6 +104,12 @@ WebKitWebContext* GetWebContext() {
         return context;
     }();
     return s_pContext;
+}
+
+std::string OwnedDataDirectory() {
+    GetWebContext();
+    const CSiteDataStore& store = SiteDataStore();
+    return store.IsUsable() ? store.GetDataDir() : std::string();
 }
 
 const char* SandboxUnavailableReason() {

@@ -3,6 +3,7 @@
 // Trelvane's own directories; set up once before the first page.
 #pragma once
 
+#include <string>
 #include <webkit2/webkit2.h>
 
 namespace browser {
@@ -10,6 +11,10 @@ namespace browser {
 // The context every view uses. Web processes run in the engine's sandbox
 // when this machine can run it.
 WebKitWebContext* GetWebContext();
+
+// Trelvane's data directory, when this run holds it (and its lock) and
+// keeps what it learns there; empty when this run keeps it all in memory.
+std::string OwnedDataDirectory();
 
 // Empty when web processes are sandboxed; otherwise why they cannot be.
 const char* SandboxUnavailableReason();

@@ -119,7 +119,8 @@ TEST(HistoryList, RemovingVisitsSinceATime) {
     list.AddVisit("http://new.test/", "", kNow - G_TIME_SPAN_HOUR);
     list.RemoveSince(kNow - G_TIME_SPAN_HOUR); // at or after
     const auto entries = list.Newest("");
-    EXPECT_EQ(Addresses(entries), (std::vector<std::string>{"http://both.test/", "http://old.test/"}));
+    EXPECT_EQ(Addresses(entries),
+              (std::vector<std::string>{"http://both.test/", "http://old.test/"}));
     EXPECT_EQ(entries[0].nLastVisit, kNow - 2 * kDay) << "its earlier visit stays";
     list.RemoveSince(0);
     EXPECT_TRUE(list.IsEmpty());
@@ -133,7 +134,8 @@ TEST(HistoryKeep, NinetyDays) {
     list.AddVisit("http://mixed.test/", "", kNow - kDay);
     list.RemoveBefore(HistoryExpiryCutoff(kNow));
     const auto entries = list.Newest("");
-    EXPECT_EQ(Addresses(entries), (std::vector<std::string>{"http://mixed.test/", "http://kept.test/"}));
+    EXPECT_EQ(Addresses(entries),
+              (std::vector<std::string>{"http://mixed.test/", "http://kept.test/"}));
     EXPECT_EQ(entries[0].nCount, 1u);
 
     struct Case {
@@ -141,10 +143,10 @@ TEST(HistoryKeep, NinetyDays) {
         bool bDue;
     };
     const Case cases[] = {
-        {0, true},                              // never
-        {kNow - kDay, true},                    // a day ago
+        {0, true},                               // never
+        {kNow - kDay, true},                     // a day ago
         {kNow - kDay + G_TIME_SPAN_HOUR, false}, // within the day
-        {kNow + kDay, true},                    // the clock was set back since
+        {kNow + kDay, true},                     // the clock was set back since
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsHistoryExpiryDue(c.nLast, kNow), c.bDue) << (kNow - c.nLast) / kDay;
@@ -208,7 +210,8 @@ TEST_F(HistoryFile, KeptAcrossStartsAndPrivate) {
         EXPECT_TRUE(Write(db, [](CHistoryDatabase& d) {
             return d.AddVisit("http://shop.test/", "店", kNow - kDay) &&
                    d.AddVisit("http://shop.test/", "", kNow) &&
-                   d.AddVisit("https://pay.test/", "", kNow) && d.SetTitle("https://pay.test/", "付款");
+                   d.AddVisit("https://pay.test/", "", kNow) &&
+                   d.SetTitle("https://pay.test/", "付款");
         }));
     }
     struct stat st {};
@@ -220,7 +223,8 @@ TEST_F(HistoryFile, KeptAcrossStartsAndPrivate) {
     EXPECT_EQ(db.GetSetAsidePath(), "");
     // Equal last visits: the shorter address first.
     const auto entries = db.Load().Newest("");
-    ASSERT_EQ(Addresses(entries), (std::vector<std::string>{"http://shop.test/", "https://pay.test/"}));
+    ASSERT_EQ(Addresses(entries),
+              (std::vector<std::string>{"http://shop.test/", "https://pay.test/"}));
     EXPECT_EQ(entries[0].strTitle, "店");
     EXPECT_EQ(entries[0].nCount, 2u);
     EXPECT_EQ(entries[0].nFirstVisit, kNow - kDay);
@@ -230,8 +234,10 @@ TEST_F(HistoryFile, KeptAcrossStartsAndPrivate) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open_v2(m_file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* row = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT title, visit_count, last_visit FROM history WHERE address = "
-                            "'http://shop.test/'", -1, &row, nullptr);
+    sqlite3_prepare_v2(raw,
+                       "SELECT title, visit_count, last_visit FROM history WHERE address = "
+                       "'http://shop.test/'",
+                       -1, &row, nullptr);
     ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), "店");
     EXPECT_EQ(sqlite3_column_int64(row, 1), 2);
@@ -255,7 +261,8 @@ TEST_F(HistoryFile, RemovedVisitsStayGone) {
     }
     CHistoryDatabase db(m_file);
     const auto entries = db.Load().Newest("");
-    EXPECT_EQ(Addresses(entries), (std::vector<std::string>{"http://both.test/", "http://old.test/"}));
+    EXPECT_EQ(Addresses(entries),
+              (std::vector<std::string>{"http://both.test/", "http://old.test/"}));
     EXPECT_EQ(entries[0].nCount, 1u);
 }
 
@@ -329,7 +336,8 @@ TEST_F(HistoryFile, ADamagedOrForeignFileIsSetAside) {
         std::ifstream in(aside, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes)
             << c.what << ": kept as it was";
-        EXPECT_TRUE(Write(db, [](CHistoryDatabase& d) { return d.AddVisit("http://a.test/", "", kNow); }))
+        EXPECT_TRUE(
+            Write(db, [](CHistoryDatabase& d) { return d.AddVisit("http://a.test/", "", kNow); }))
             << c.what << ": the new one is written";
     }
 }
