@@ -5,6 +5,7 @@
 #include "browser/rules/typedaddress.h"
 #include "framework/core/gptr.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <memory>
 
 namespace browser {
@@ -42,8 +43,8 @@ GtkWidget* FindListOf(GtkWidget* widget, GtkTreeModel* model) {
 // group, that hold would also keep the window from closing: the toolkit
 // drops a close box's request for a window of a group with such a hold.
 // Each time the list is shown it goes in a group of its own first, so the
-// close box still closes the window.
-void KeepCloseBoxWorking(GtkTreeModel* model) {
+// close box still closes the window. Returns the list's window.
+GtkWidget* KeepCloseBoxWorking(GtkTreeModel* model) {
     CGListPtr windows(gtk_window_list_toplevels());
     for (GList* p = windows.get(); p; p = p->next) {
         GtkWidget* window = GTK_WIDGET(p->data);
@@ -56,8 +57,9 @@ void KeepCloseBoxWorking(GtkTreeModel* model) {
                 gtk_window_group_add_window(own, popup);
             }),
             group, [](gpointer group, GClosure*) { g_object_unref(group); }, G_CONNECT_DEFAULT);
-        return;
+        return window;
     }
+    return nullptr;
 }
 
 std::string AddressMarkup(const std::string& address) {
@@ -76,10 +78,17 @@ CAddressCompletion::CAddressCompletion(GtkEntry* pEntry,
       m_pModel(gtk_list_store_new(columnCount, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING,
                                   G_TYPE_BOOLEAN)),
       m_pCompletion(gtk_entry_completion_new()) {
-    // Before the completion's own handler, which then finds the rows made.
+    // Before the completion's own handlers: it then finds the rows made,
+    // and Escape closes the list alone.
     g_signal_connect_swapped(m_pEntry.get(), "changed",
                              G_CALLBACK(+[](CAddressCompletion* self) { self->OnChanged(); }),
                              this);
+    g_signal_connect_swapped(
+        m_pEntry.get(), "key-press-event",
+        G_CALLBACK(+[](CAddressCompletion* self, GdkEventKey* event) -> gboolean {
+            return self->OnKey(event);
+        }),
+        this);
     GtkEntryCompletion* completion = m_pCompletion.get();
     gtk_entry_completion_set_model(completion, GTK_TREE_MODEL(m_pModel.get()));
     // The rows are chosen here already: every one of them is shown.
@@ -109,10 +118,24 @@ CAddressCompletion::CAddressCompletion(GtkEntry* pEntry,
         }),
         this);
     gtk_entry_set_completion(m_pEntry.get(), completion);
-    KeepCloseBoxWorking(GTK_TREE_MODEL(m_pModel.get()));
+    m_pList = KeepCloseBoxWorking(GTK_TREE_MODEL(m_pModel.get()));
+    if (m_pList)
+        g_object_add_weak_pointer(G_OBJECT(m_pList), reinterpret_cast<gpointer*>(&m_pList));
+}
+
+// Escape while the list is shown closes the list, and leaves the bar: the
+// list is taken off the field and given back, which closes it.
+bool CAddressCompletion::OnKey(const GdkEventKey* event) {
+    if (event->keyval != GDK_KEY_Escape || !m_pList || !gtk_widget_get_mapped(m_pList))
+        return false;
+    gtk_entry_set_completion(m_pEntry.get(), nullptr);
+    gtk_entry_set_completion(m_pEntry.get(), m_pCompletion.get());
+    return true;
 }
 
 CAddressCompletion::~CAddressCompletion() {
+    if (m_pList)
+        g_object_remove_weak_pointer(G_OBJECT(m_pList), reinterpret_cast<gpointer*>(&m_pList));
     g_signal_handlers_disconnect_by_data(m_pEntry.get(), this);
     g_signal_handlers_disconnect_by_data(m_pCompletion.get(), this);
 }

@@ -33,13 +33,15 @@ private:
 
     void OnChanged();
     bool OnMatchSelected(GtkTreeIter* pIter);
+    bool OnKey(const GdkEventKey* event);
 
     CGObjectPtr<GtkEntry> m_pEntry; // held: the bar may be taken down before this goes
     std::function<void(const std::string&)> m_onOpen;
     std::function<void(const std::string&)> m_onSearch;
     CGObjectPtr<GtkListStore> m_pModel;
     CGObjectPtr<GtkEntryCompletion> m_pCompletion;
-    bool m_bQuiet = false; // the field is being set, not typed in
+    GtkWidget* m_pList = nullptr; // the completion's window, while it lives
+    bool m_bQuiet = false;        // the field is being set, not typed in
 };
 
 } // namespace browser

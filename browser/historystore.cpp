@@ -62,7 +62,7 @@ private:
             return; // another Trelvane holds the directory: memory only
         m_writer.emplace(
             dir + G_DIR_SEPARATOR_S + kHistoryFileName,
-            [this](CHistoryList list, std::string aside, std::string problem) {
+            [this](CHistoryList list, const std::string& aside, const std::string& problem) {
                 OnOpened(std::move(list), aside, problem);
             },
             [](const std::string& reason) {

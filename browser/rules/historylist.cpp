@@ -47,7 +47,7 @@ void CHistoryList::RemoveBefore(gint64 nCutoff) {
     KeepVisits([nCutoff](gint64 nTime) { return nTime >= nCutoff; });
 }
 
-void CHistoryList::Merge(CHistoryList older) {
+void CHistoryList::Merge(CHistoryList&& older) {
     for (auto& [address, old] : older.m_pages) {
         auto it = m_pages.find(address);
         if (it == m_pages.end()) {

@@ -26,7 +26,7 @@ public:
     void RemoveBefore(gint64 nCutoff);
     // The visits of OLDER (read from disk) join these; a title known here
     // wins over OLDER's.
-    void Merge(CHistoryList older);
+    void Merge(CHistoryList&& older);
 
     bool IsEmpty() const { return m_pages.empty(); }
     // Pages whose address or title holds every word of TEXT (all pages when

@@ -135,13 +135,15 @@ class History(unittest.TestCase):
         self.assertEqual(rows, [("在淘宝搜索“苹果 专卖”", ""), ("苹果手机专卖", PHONE)])
         browser.key("Escape")
         harness.wait_until(lambda: self.list_rows(browser) is None, 10, what="Escape to close the list")
+        self.assertIsNotNone(self.entry(browser), "the bar stays for the first Escape")
         # An address gets no search row; a page's host is what matches here.
         self.type_in_bar(browser, "shop.trelvane")
         rows = self.wait_list(browser, lambda r: len(r) == 1, "the page alone")
         self.assertEqual(rows, [("苹果手机专卖", PHONE)])
         browser.key("Escape")
-        harness.wait_until(lambda: self.list_rows(browser) is None and self.entry(browser) is None, 10,
-                           what="Escape to close the list and the bar")
+        harness.wait_until(lambda: self.list_rows(browser) is None, 10, what="Escape to close the list")
+        browser.key("Escape")
+        harness.wait_until(lambda: self.entry(browser) is None, 10, what="a second Escape to close the bar")
         self.assertEqual(browser.caption(), "苹果手机专卖 - Trelvane", "nothing opened")
 
     # the history bar

@@ -28,6 +28,7 @@ const gint64 kNow = [] {
 
 std::vector<std::string> Addresses(const std::vector<CHistoryEntry>& entries) {
     std::vector<std::string> out;
+    out.reserve(entries.size());
     for (const auto& e : entries)
         out.push_back(e.strAddress);
     return out;
