@@ -156,6 +156,7 @@ private:
         GtkWidget* address = NewLabel("", true);
         gtk_label_set_markup(GTK_LABEL(address), markup.get());
         gtk_label_set_ellipsize(GTK_LABEL(address), PANGO_ELLIPSIZE_MIDDLE);
+        gtk_label_set_xalign(GTK_LABEL(address), 0);
         gtk_box_pack_start(GTK_BOX(box),
                            NewLabel(HistoryVisitTimeText(entry.nLastVisit, m_nShownAt)), FALSE,
                            FALSE, 0);

@@ -20,6 +20,7 @@ from trelvane_test.atspi import find
 PHONE = "http://shop.trelvane.test/iphone"
 CASE = "http://shop.trelvane.test/case"
 NEWS = "http://news.trelvane.test/"
+DEALS = "http://deals.trelvane.test/"
 
 
 class Profile:
@@ -47,7 +48,9 @@ class History(unittest.TestCase):
         self.profile = Profile(self)
         self.proxy = Proxy().__enter__()
         self.addCleanup(self.proxy.__exit__, None, None, None)
-        self.proxy.add(Settings.home_page, Page(title="首页"))
+        self.proxy.add(Settings.home_page, Page(
+            title="首页", body='<p style="font-size:24px"><a href="%s" target="_blank">今日特价</a></p>' % DEALS))
+        self.proxy.add(DEALS, Page(title="特价"))
         self.proxy.add(PHONE, Page(title="苹果手机专卖"))
         self.proxy.add(CASE, Page(title="手机壳"))
         self.proxy.add(NEWS, Page(title="今日新闻"))
@@ -99,6 +102,10 @@ class History(unittest.TestCase):
         failing = "http://127.0.0.1:%d/" % closed.getsockname()[1]
         closed.close()  # nothing listens there: the load fails
         browser = self.start(env={"no_proxy": "127.0.0.1", "NO_PROXY": "127.0.0.1"})
+        # A pop-up's page is kept too.
+        browser.click(browser.find_in_page(lambda a: harness.name(a) == "今日特价", title="首页"))
+        browser.wait_popups(lambda p: [c for _, c in p] == ["特价 - Trelvane"], what="the pop-up")
+        browser.focus()
         for address, title in ((PHONE, "苹果手机专卖"), (CASE, "手机壳"), (PHONE, "苹果手机专卖"),
                                (NEWS, "今日新闻")):
             self.visit(browser, address, title)
@@ -109,7 +116,7 @@ class History(unittest.TestCase):
 
         self.assertEqual(stat.S_IMODE(os.stat(self.profile.history).st_mode), 0o600)
         self.assertEqual(self.profile.rows(), sorted([
-            (NEWS, "今日新闻", 1), (CASE, "手机壳", 1), (PHONE, "苹果手机专卖", 2),
+            (NEWS, "今日新闻", 1), (CASE, "手机壳", 1), (PHONE, "苹果手机专卖", 2), (DEALS, "特价", 1),
             (Settings.home_page, "首页", 1)]), "loaded pages only, none that failed, no about:blank")
 
         browser = self.start()
