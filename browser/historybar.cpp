@@ -106,10 +106,8 @@ private:
         CGListPtr children(gtk_container_get_children(GTK_CONTAINER(m_pList)));
         for (GList* p = children.get(); p; p = p->next)
             gtk_widget_destroy(GTK_WIDGET(p->data));
-        m_shown = NewestHistory(gtk_entry_get_text(GTK_ENTRY(m_pFilter)));
-        const size_t nAll = m_shown.size();
-        if (m_shown.size() > kMaxRows)
-            m_shown.resize(kMaxRows);
+        size_t nAll = 0;
+        m_shown = NewestHistory(gtk_entry_get_text(GTK_ENTRY(m_pFilter)), kMaxRows, nAll);
         m_nShownAt = g_get_real_time();
         m_rowEntries.clear();
         int nReselect = -1;

@@ -143,8 +143,8 @@ std::vector<CHistoryEntry> BestHistoryMatches(std::string_view text, size_t nLim
     return CHistoryStore::Get().List().Best(text, g_get_real_time(), nLimit);
 }
 
-std::vector<CHistoryEntry> NewestHistory(std::string_view text) {
-    return CHistoryStore::Get().List().Newest(text);
+std::vector<CHistoryEntry> NewestHistory(std::string_view text, size_t nLimit, size_t& nMatching) {
+    return CHistoryStore::Get().List().Newest(text, nLimit, &nMatching);
 }
 
 CHistoryWatch::CHistoryWatch(std::function<void()> onChanged)

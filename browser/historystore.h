@@ -33,9 +33,9 @@ void RemoveHistorySince(gint64 nSinceRealTimeUsec);
 
 // Up to NLIMIT pages holding every word of TEXT, best first.
 std::vector<CHistoryEntry> BestHistoryMatches(std::string_view text, size_t nLimit);
-// The pages holding every word of TEXT (all, when it has none), last
-// visited first.
-std::vector<CHistoryEntry> NewestHistory(std::string_view text);
+// Up to NLIMIT pages holding every word of TEXT (all, when it has none),
+// last visited first; how many there are in all goes to nMatching.
+std::vector<CHistoryEntry> NewestHistory(std::string_view text, size_t nLimit, size_t& nMatching);
 
 // Calls a handler whenever the history has changed, while it lives.
 class CHistoryWatch {

@@ -69,33 +69,56 @@ CHistoryEntry CHistoryList::EntryOf(const std::string& address, const CPage& pag
             static_cast<unsigned>(page.visits.size())};
 }
 
-std::vector<CHistoryEntry> CHistoryList::Newest(std::string_view text) const {
+std::vector<CHistoryEntry> CHistoryList::Newest(std::string_view text, size_t nLimit,
+                                                size_t* pnMatching) const {
     const std::vector<std::string> words = SplitSearchWords(text);
-    std::vector<CHistoryEntry> entries;
-    for (const auto& [address, page] : m_pages)
-        if (words.empty() || MatchesAllWords(page.strFolded, words))
-            entries.push_back(EntryOf(address, page));
-    std::sort(entries.begin(), entries.end(), [](const CHistoryEntry& a, const CHistoryEntry& b) {
-        return a.nLastVisit != b.nLastVisit ? a.nLastVisit > b.nLastVisit
-                                            : a.strAddress < b.strAddress;
+    std::vector<CRanked> matching;
+    for (const auto& entry : m_pages)
+        if (words.empty() || MatchesAllWords(entry.second.strFolded, words))
+            matching.push_back({0, &entry});
+    if (pnMatching)
+        *pnMatching = matching.size();
+    return TopOf(matching, nLimit, [](const CRanked& a, const CRanked& b) {
+        const gint64 nA = a.pEntry->second.visits.back();
+        const gint64 nB = b.pEntry->second.visits.back();
+        return nA != nB ? nA > nB : a.pEntry->first < b.pEntry->first;
     });
-    return entries;
 }
 
 std::vector<CHistoryEntry> CHistoryList::Best(std::string_view text, gint64 nNow,
                                               size_t nLimit) const {
     const std::vector<std::string> words = SplitSearchWords(text);
-    std::vector<CHistoryEntry> entries;
-    for (const auto& [address, page] : m_pages)
+    std::vector<CRanked> matching;
+    for (const auto& entry : m_pages) {
+        const CPage& page = entry.second;
         if (MatchesAllWords(page.strFolded, words))
-            entries.push_back(EntryOf(address, page));
-    const auto by = [nNow](const CHistoryEntry& a, const CHistoryEntry& b) {
-        return RanksBefore(a, b, nNow);
-    };
-    const size_t nKept = std::min(nLimit, entries.size());
-    std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(nKept),
-                      entries.end(), by);
-    entries.resize(nKept);
+            matching.push_back(
+                {RankScore(static_cast<unsigned>(page.visits.size()), page.visits.back(), nNow),
+                 &entry});
+    }
+    return TopOf(matching, nLimit, [](const CRanked& a, const CRanked& b) {
+        if (a.dScore != b.dScore)
+            return a.dScore > b.dScore;
+        const gint64 nA = a.pEntry->second.visits.back();
+        const gint64 nB = b.pEntry->second.visits.back();
+        if (nA != nB)
+            return nA > nB;
+        const std::string& strA = a.pEntry->first;
+        const std::string& strB = b.pEntry->first;
+        return strA.size() != strB.size() ? strA.size() < strB.size() : strA < strB;
+    });
+}
+
+template <typename Before>
+std::vector<CHistoryEntry> CHistoryList::TopOf(std::vector<CRanked>& matching, size_t nLimit,
+                                               Before before) {
+    const size_t nKept = std::min(nLimit, matching.size());
+    std::partial_sort(matching.begin(), matching.begin() + static_cast<std::ptrdiff_t>(nKept),
+                      matching.end(), before);
+    std::vector<CHistoryEntry> entries;
+    entries.reserve(nKept);
+    for (size_t n = 0; n < nKept; ++n)
+        entries.push_back(EntryOf(matching[n].pEntry->first, matching[n].pEntry->second));
     return entries;
 }
 

@@ -5,6 +5,7 @@
 
 #include "browser/rules/historyentry.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,11 +30,15 @@ public:
     void Merge(CHistoryList&& older);
 
     bool IsEmpty() const { return m_pages.empty(); }
-    // Pages whose address or title holds every word of TEXT (all pages when
-    // it has none), last visited first.
-    std::vector<CHistoryEntry> Newest(std::string_view text) const;
-    // Up to NLIMIT pages holding every word of TEXT, best first
-    // (historymatch.h); none for text without a word.
+    // Up to NLIMIT pages whose address or title holds every word of TEXT
+    // (all pages when it has none), last visited first; how many there are
+    // in all goes to pnMatching.
+    std::vector<CHistoryEntry> Newest(std::string_view text, size_t nLimit = SIZE_MAX,
+                                      size_t* pnMatching = nullptr) const;
+    // Up to NLIMIT pages holding every word of TEXT, best first: the higher
+    // score (historymatch.h), then the later visit, then the shorter address
+    // (a site's front page before its deeper pages); none for text without
+    // a word.
     std::vector<CHistoryEntry> Best(std::string_view text, gint64 nNow, size_t nLimit) const;
 
 private:
@@ -42,7 +47,16 @@ private:
         std::vector<gint64> visits; // oldest first
         std::string strFolded;      // what words are looked for in
     };
+    // A page that matched, and its score.
+    struct CRanked {
+        double dScore;
+        const std::pair<const std::string, CPage>* pEntry;
+    };
     static CHistoryEntry EntryOf(const std::string& address, const CPage& page);
+    // The first NLIMIT of MATCHING in the order BEFORE, as entries.
+    template <typename Before>
+    static std::vector<CHistoryEntry> TopOf(std::vector<CRanked>& matching, size_t nLimit,
+                                            Before before);
     template <typename Keep> void KeepVisits(Keep keep);
 
     std::unordered_map<std::string, CPage> m_pages;

@@ -71,16 +71,4 @@ double RankScore(unsigned nCount, gint64 nLastVisit, gint64 nNow) {
     return nCount * dWeight;
 }
 
-bool RanksBefore(const CHistoryEntry& a, const CHistoryEntry& b, gint64 nNow) {
-    const double dA = RankScore(a.nCount, a.nLastVisit, nNow);
-    const double dB = RankScore(b.nCount, b.nLastVisit, nNow);
-    if (dA != dB)
-        return dA > dB;
-    if (a.nLastVisit != b.nLastVisit)
-        return a.nLastVisit > b.nLastVisit;
-    if (a.strAddress.size() != b.strAddress.size())
-        return a.strAddress.size() < b.strAddress.size();
-    return a.strAddress < b.strAddress;
-}
-
 } // namespace browser

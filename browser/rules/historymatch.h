@@ -4,8 +4,7 @@
 // title, ignoring case; pages visited often and lately come first.
 #pragma once
 
-#include "browser/rules/historyentry.h"
-
+#include <glib.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +25,5 @@ bool MatchesAllWords(std::string_view folded, const std::vector<std::string>& wo
 // recently it was last visited (within 4 days the most, past 90 days the
 // least).
 double RankScore(unsigned nCount, gint64 nLastVisit, gint64 nNow);
-
-// A is offered before B: the higher score, then the later visit, then the
-// shorter address (a site's front page before its deeper pages).
-bool RanksBefore(const CHistoryEntry& a, const CHistoryEntry& b, gint64 nNow);
 
 } // namespace browser

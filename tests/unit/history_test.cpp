@@ -95,6 +95,13 @@ TEST(HistoryRanking, AtMostTheLimitAndTheBest) {
     ASSERT_EQ(best.size(), 8u);
     EXPECT_EQ(best.front().strAddress, "http://shop.test/12");
     EXPECT_EQ(best.back().strAddress, "http://shop.test/5");
+
+    // The history bar's list: the newest, and how many there are in all.
+    list.AddVisit("http://shop.test/3", "", kNow);
+    size_t nMatching = 0;
+    EXPECT_EQ(Addresses(list.Newest("shop", 2, &nMatching)),
+              (std::vector<std::string>{"http://shop.test/3", "http://shop.test/1"}));
+    EXPECT_EQ(nMatching, 12u);
 }
 
 TEST(HistoryList, CountsVisitsAndKeepsTheLatestTitle) {
