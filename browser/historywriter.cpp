@@ -4,6 +4,7 @@
 
 #include <glib.h>
 #include <memory>
+#include <pthread.h>
 
 namespace browser {
 
@@ -43,6 +44,8 @@ void CHistoryWriter::Queue(CChange change) {
 }
 
 void CHistoryWriter::Run(std::string path) {
+    // Named for whoever looks at the program's threads (top -H, /proc).
+    pthread_setname_np(pthread_self(), "history");
     CHistoryDatabase db(std::move(path));
     if (db.IsOpen())
         db.ExpireIfDue(g_get_real_time());
