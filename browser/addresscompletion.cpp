@@ -2,6 +2,7 @@
 
 #include "browser/historystore.h"
 #include "browser/rules/historytexts.h"
+#include "browser/rules/pagesecurity.h"
 #include "browser/rules/typedaddress.h"
 #include "framework/core/gptr.h"
 
@@ -63,9 +64,9 @@ GtkWidget* KeepCloseBoxWorking(GtkTreeModel* model) {
 }
 
 std::string AddressMarkup(const std::string& address) {
-    const CAddressAroundHost parts = SplitAroundHost(address);
-    CGCharPtr markup(g_markup_printf_escaped("%s<b>%s</b>%s", parts.strBefore.c_str(),
-                                             parts.strHost.c_str(), parts.strAfter.c_str()));
+    const CAddressParts parts = SplitAddress(address);
+    CGCharPtr markup(g_markup_printf_escaped("%s<b>%s</b>%s", parts.strPrefix.c_str(),
+                                             parts.strHost.c_str(), parts.strRest.c_str()));
     return markup.get();
 }
 } // namespace

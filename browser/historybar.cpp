@@ -3,6 +3,7 @@
 #include "browser/historystore.h"
 #include "browser/pagebar.h"
 #include "browser/rules/historytexts.h"
+#include "browser/rules/pagesecurity.h"
 #include "framework/core/gptr.h"
 #include "framework/ui/gobjectptr.h"
 #include "framework/ui/windowkeys.h"
@@ -147,10 +148,10 @@ private:
         GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
         g_object_set(box, "margin-start", 6, "margin-end", 6, nullptr);
         const std::string& title = entry.strTitle.empty() ? entry.strAddress : entry.strTitle;
-        const CAddressAroundHost parts = SplitAroundHost(entry.strAddress);
+        const CAddressParts parts = SplitAddress(entry.strAddress);
         CGCharPtr markup(g_markup_printf_escaped(
-            "<span foreground=\"#555555\">%s<b>%s</b>%s</span>", parts.strBefore.c_str(),
-            parts.strHost.c_str(), parts.strAfter.c_str()));
+            "<span foreground=\"#555555\">%s<b>%s</b>%s</span>", parts.strPrefix.c_str(),
+            parts.strHost.c_str(), parts.strRest.c_str()));
         GtkWidget* address = NewLabel("", true);
         gtk_label_set_markup(GTK_LABEL(address), markup.get());
         gtk_label_set_ellipsize(GTK_LABEL(address), PANGO_ELLIPSIZE_MIDDLE);

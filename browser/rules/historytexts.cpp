@@ -68,23 +68,6 @@ std::string SearchRowText(std::string_view words) {
     return "在淘宝搜索“" + std::string(words) + "”";
 }
 
-CAddressAroundHost SplitAroundHost(std::string_view address) {
-    const size_t nScheme = address.find("://");
-    if (nScheme == std::string_view::npos)
-        return {std::string(address), "", ""};
-    const size_t nHost = nScheme + 3;
-    size_t nEnd = address.find_first_of("/?#", nHost);
-    if (nEnd == std::string_view::npos)
-        nEnd = address.size();
-    std::string_view authority = address.substr(nHost, nEnd - nHost);
-    // A user name before the host is no part of it.
-    const size_t nAt = authority.rfind('@');
-    const size_t nHostStart = nAt == std::string_view::npos ? nHost : nHost + nAt + 1;
-    return {std::string(address.substr(0, nHostStart)),
-            std::string(address.substr(nHostStart, nEnd - nHostStart)),
-            std::string(address.substr(nEnd))};
-}
-
 std::string HistorySetAsideMessage(const std::string& path) {
     return "保存浏览历史的文件已损坏，已改名为 " + path +
            " 保留。之前的浏览历史无法使用；从现在起新的浏览历史会照常保存。";

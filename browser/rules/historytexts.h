@@ -21,16 +21,6 @@ std::string HistoryVisitTimeText(gint64 nTime, gint64 nNow);
 // The address bar's first row for words: "在淘宝搜索“<words>”".
 std::string SearchRowText(std::string_view words);
 
-// An address cut around its host, for the host to stand out:
-// "https://" "www.taobao.com" "/item?id=1". An address without a host is
-// all strBefore.
-struct CAddressAroundHost {
-    std::string strBefore;
-    std::string strHost;
-    std::string strAfter;
-};
-CAddressAroundHost SplitAroundHost(std::string_view address);
-
 // The history file was damaged and set aside at PATH; a new one is kept.
 std::string HistorySetAsideMessage(const std::string& path);
 // The history file at PATH cannot be used (REASON); this run's history is

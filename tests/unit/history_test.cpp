@@ -168,31 +168,12 @@ TEST(HistoryKeep, OnlyWebPages) {
         EXPECT_FALSE(IsRecordedAddress(address)) << address;
 }
 
-TEST(HistoryTexts, DaysAndHosts) {
+TEST(HistoryTexts, Days) {
     EXPECT_EQ(HistoryDayOf(kNow - G_TIME_SPAN_HOUR, kNow), CHistoryDay::today);
     EXPECT_EQ(HistoryDayOf(kNow - 13 * G_TIME_SPAN_HOUR, kNow), CHistoryDay::yesterday);
     EXPECT_EQ(HistoryDayOf(kNow - 37 * G_TIME_SPAN_HOUR, kNow), CHistoryDay::earlier);
     EXPECT_EQ(HistoryVisitTimeText(kNow - 40 * kDay, kNow), "2026-11-14 12:00");
     EXPECT_EQ(SearchRowText("苹果 手机"), "在淘宝搜索“苹果 手机”");
-
-    struct Case {
-        const char* address;
-        const char* before;
-        const char* host;
-        const char* after;
-    };
-    const Case cases[] = {
-        {"https://www.taobao.com/item?id=1", "https://", "www.taobao.com", "/item?id=1"},
-        {"http://shop.test:8080", "http://", "shop.test:8080", ""},
-        {"http://www.taobao.com@evil.test/x", "http://www.taobao.com@", "evil.test", "/x"},
-        {"about:blank", "about:blank", "", ""},
-    };
-    for (const Case& c : cases) {
-        const CAddressAroundHost parts = SplitAroundHost(c.address);
-        EXPECT_EQ(parts.strBefore, c.before) << c.address;
-        EXPECT_EQ(parts.strHost, c.host) << c.address;
-        EXPECT_EQ(parts.strAfter, c.after) << c.address;
-    }
 }
 
 class HistoryFile : public ::testing::Test {
