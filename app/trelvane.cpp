@@ -3,10 +3,12 @@
 #include "aboutdlg.h"
 #include "browser/browsercontrol.h"
 #include "browser/rules/startaddress.h"
+#include "browser/websearch.h"
 #include "frame/mainfrm.h"
 #include "framework/core/doctemplate.h"
 #include "res/resource.h"
 #include "res/trelvane_rc.h"
+#include "trelvane_settings.h"
 #include "trelvanedoc.h"
 #include "view/trelvaneview.h"
 
@@ -37,6 +39,7 @@ BOOL CTrelvaneApp::InitApplication() {
 
 BOOL CTrelvaneApp::InitInstance() {
     browser::InstallBrowserControl();
+    browser::SetSearchAddress(TRELVANE_SEARCH_ADDRESS);
     SetRegistryKey("Local AppWizard-Generated Applications");
     LoadStdProfileSettings(4);
 

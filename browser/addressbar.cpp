@@ -7,6 +7,7 @@
 #include "browser/rules/pagesecurity.h"
 #include "browser/rules/typedaddress.h"
 #include "browser/securityline.h"
+#include "browser/websearch.h"
 #include "framework/ui/gobjectptr.h"
 #include "framework/ui/windowkeys.h"
 
@@ -127,18 +128,19 @@ private:
             gtk_widget_grab_focus(GTK_WIDGET(pWebView));
     }
 
-    // Enter: what was typed opens in the view, or the status bar says why
-    // it does not.
+    // Enter: what was typed opens in the view (words search the shop), or
+    // the status bar says why it does not; nothing typed does nothing.
     void Go() {
-        const CTypedAddress typed = ReadTypedAddress(gtk_entry_get_text(GTK_ENTRY(m_pEntry)));
+        const CTypedAddress typed =
+            ReadTypedAddress(gtk_entry_get_text(GTK_ENTRY(m_pEntry)), GetSearchAddress());
         switch (typed.kind) {
         case CTypedAddress::open:
+        case CTypedAddress::search:
             break;
         case CTypedAddress::refused:
             RefuseAddress(typed.strAddress.c_str(), m_state.GetReport());
             return;
         case CTypedAddress::notAnAddress:
-            m_state.Report(kNotAnAddressText);
             return;
         }
         Close();

@@ -1,6 +1,7 @@
 #include "browser/rules/typedaddress.h"
 
 #include "browser/rules/address.h"
+#include "framework/core/gptr.h"
 
 #include <algorithm>
 #include <glib.h>
@@ -104,7 +105,30 @@ bool HasAddressHost(std::string_view text) {
 
 } // namespace
 
-CTypedAddress ReadTypedAddress(std::string_view text) {
+std::string SearchAddress(std::string_view searchAddress, std::string_view words) {
+    constexpr std::string_view kWords = "%s";
+    const std::string_view base = Trim(searchAddress);
+    if (base.find(kWords) == std::string_view::npos)
+        return {};
+    const CGCharPtr escaped(g_uri_escape_string(std::string(Trim(words)).c_str(), nullptr, FALSE));
+    std::string address;
+    for (size_t start = 0;;) {
+        const size_t at = base.find(kWords, start);
+        address.append(base.substr(start, at - start));
+        if (at == std::string_view::npos)
+            break;
+        address.append(escaped.get());
+        start = at + kWords.size();
+    }
+    // The search page is a web page like any other the program opens.
+    const CGCharPtr scheme(g_uri_parse_scheme(address.c_str()));
+    if (!scheme || (g_ascii_strcasecmp(scheme.get(), "http") != 0 &&
+                    g_ascii_strcasecmp(scheme.get(), "https") != 0))
+        return {};
+    return address;
+}
+
+CTypedAddress ReadTypedAddress(std::string_view text, std::string_view searchAddress) {
     const std::string_view typed = Trim(text);
     if (typed.empty())
         return {CTypedAddress::notAnAddress, {}};
@@ -117,8 +141,12 @@ CTypedAddress ReadTypedAddress(std::string_view text) {
         return {CTypedAddress::refused, std::string(typed)};
     if (AddressHasScheme(typed))
         return {CTypedAddress::open, std::string(typed)};
-    if (!HasAddressHost(typed))
-        return {CTypedAddress::notAnAddress, {}};
+    if (!HasAddressHost(typed)) {
+        std::string search = SearchAddress(searchAddress, typed);
+        if (search.empty())
+            return {CTypedAddress::notAnAddress, {}};
+        return {CTypedAddress::search, std::move(search)};
+    }
     return {CTypedAddress::open, CompleteAddress(typed)};
 }
 

@@ -3,6 +3,7 @@ page from another program, in the main window and in a pop-up: what opens,
 what is refused with the links' message, and text that is no address."""
 
 import os
+import re
 import subprocess
 import sys
 import unittest
@@ -111,14 +112,12 @@ class AddressBar(unittest.TestCase):
         self.browser.wait_caption(harness.default_title(address) + harness.APP_SUFFIX)
         harness.wait_until(lambda: self.entry() is None, 10, what="the bar to close")
 
-    def test_refused_schemes_and_words_go_nowhere(self):
+    def test_refused_schemes_go_nowhere(self):
         self.open_bar("ctrl+l")
         cases = [
             (script_report("typed"), REFUSED + script_report("typed")),
             ("file:///etc/hostname", REFUSED + "file:///etc/hostname"),
             ("data:text/html,<title>数据</title>", REFUSED + "data:text/html,<title>数据</title>"),
-            ("苹果 手机", "请输入网址"),
-            ("hello", "请输入网址"),
         ]
         for text, message in cases:
             with self.subTest(text=text):
@@ -131,9 +130,35 @@ class AddressBar(unittest.TestCase):
         address = "http://localhost:8080/%E8%AE%A2%E5%8D%95"
         self.proxy.wait_for_request(address)
         self.browser.wait_caption(harness.default_title(address) + harness.APP_SUFFIX)
-        hosts = {urllib.parse.urlsplit(u).hostname for _, u in self.proxy.requests()}
-        self.assertFalse(hosts & {"hello", "苹果"}, "words are sent nowhere: %r" % hosts)
         self.assertEqual(self.proxy.reports("typed"), [], "the script did not run")
+
+    def test_words_search_the_shop(self):
+        search = Settings.build.get("TRELVANE_SEARCH_ADDRESS", "https://s.taobao.com/search?q=%s")
+        search_host = urllib.parse.urlsplit(search).netloc
+        if ":" not in search_host:
+            search_host += ":443" if search.startswith("https:") else ":80"
+
+        def navigations():
+            # The program's debug trace names every navigation it starts;
+            # the proxy sees no more than the host of an https address.
+            with open(self.browser.log_path, encoding="utf-8", errors="replace") as f:
+                return re.findall(r"navigation to (\S+)", f.read())
+
+        for words in ("苹果手机", "iphone 15", "hello world.com"):
+            with self.subTest(words=words):
+                if self.entry() is None:
+                    self.open_bar("ctrl+l")
+                expected = search.replace("%s", urllib.parse.quote(words, safe="-._~"))
+                self.go(words)
+                harness.wait_until(lambda: expected in navigations(), 10,
+                                   what=lambda: "a navigation to %s; there were %r" % (expected, navigations()))
+                self.proxy.wait_for(lambda reqs: ("CONNECT", search_host) in reqs,
+                                    what="the search page to be asked for")
+        self.assertNotIn("请输入网址", self.browser.status_texts())
+        harness.screenshot(harness.artifact("address-bar-search.png"))
+        hosts = {urllib.parse.urlsplit(u).hostname for m, u in self.proxy.requests() if m != "CONNECT"}
+        self.assertFalse(hosts & {"hello", "苹果手机", "iphone", "world.com"},
+                         "words go to the search page alone: %r" % hosts)
 
     def test_a_pop_up_has_its_own_bar(self):
         browser = self.browser

@@ -9,6 +9,8 @@ namespace {
 using browser::CTypedAddress;
 using browser::ReadTypedAddress;
 
+constexpr char kSearch[] = "https://s.shop.test/search?q=%s";
+
 TEST(TypedAddress, OpensAddressesAndCompletesThoseWithoutAScheme) {
     const struct {
         const char* text;
@@ -64,8 +66,6 @@ TEST(TypedAddress, RefusesEveryOtherScheme) {
 
 TEST(TypedAddress, WordsAreNoAddress) {
     for (const char* text : {
-             "",
-             "   ",
              "苹果 手机",
              "hello",
              "苹果",
@@ -85,6 +85,54 @@ TEST(TypedAddress, WordsAreNoAddress) {
         const CTypedAddress typed = ReadTypedAddress(text);
         EXPECT_EQ(typed.kind, CTypedAddress::notAnAddress) << text;
         EXPECT_EQ(typed.strAddress, "") << text;
+        // The same words search the shop once there is a search page.
+        EXPECT_EQ(ReadTypedAddress(text, kSearch).kind, CTypedAddress::search) << text;
+    }
+    for (const char* nothing : {"", "   ", "\t\n"})
+        EXPECT_EQ(ReadTypedAddress(nothing, kSearch).kind, CTypedAddress::notAnAddress);
+}
+
+TEST(TypedAddress, WordsGoToTheSearchPagePercentEncodedAsUtf8) {
+    const struct {
+        const char* text;
+        const char* searchAddress;
+        const char* loaded;
+    } cases[] = {
+        {"苹果手机", kSearch, "https://s.shop.test/search?q=%E8%8B%B9%E6%9E%9C%E6%89%8B%E6%9C%BA"},
+        {"  iphone 15 ", kSearch, "https://s.shop.test/search?q=iphone%2015"},
+        // What would end the query or start another parameter is encoded.
+        {"a&b=c#d+e%f", kSearch, "https://s.shop.test/search?q=a%26b%3Dc%23d%2Be%25f"},
+        {"x-y_z.~", kSearch, "https://s.shop.test/search?q=x-y_z.~"},
+        {"<script>alert(1)</script>", kSearch,
+         "https://s.shop.test/search?q=%3Cscript%3Ealert%281%29%3C%2Fscript%3E"},
+        {"手机 壳", "http://shop.test/s/%s?from=bar&q=%s",
+         "http://shop.test/s/"
+         "%E6%89%8B%E6%9C%BA%20%E5%A3%B3?from=bar&q=%E6%89%8B%E6%9C%BA%20%E5%A3%B3"},
+        {"words", "HTTPS://s.shop.test/?q=%s", "HTTPS://s.shop.test/?q=words"},
+    };
+    for (const auto& c : cases) {
+        const CTypedAddress typed = ReadTypedAddress(c.text, c.searchAddress);
+        EXPECT_EQ(typed.kind, CTypedAddress::search) << c.text;
+        EXPECT_EQ(typed.strAddress, c.loaded) << c.text;
+    }
+    // Addresses and refused schemes are never searched for.
+    EXPECT_EQ(ReadTypedAddress("shop.test/苹果", kSearch).kind, CTypedAddress::open);
+    EXPECT_EQ(ReadTypedAddress("javascript:alert('苹果 手机')", kSearch).kind,
+              CTypedAddress::refused);
+}
+
+TEST(TypedAddress, ASearchPageThatIsNoWebAddressSearchesNothing) {
+    for (const char* searchAddress : {
+             "https://s.shop.test/search",
+             "javascript:alert('%s')",
+             "file:///tmp/%s",
+             "data:text/html,%s",
+             "%s",
+             "s.shop.test/?q=%s",
+         }) {
+        EXPECT_EQ(browser::SearchAddress(searchAddress, "苹果"), "") << searchAddress;
+        EXPECT_EQ(ReadTypedAddress("苹果", searchAddress).kind, CTypedAddress::notAnAddress)
+            << searchAddress;
     }
 }
 
