@@ -10,7 +10,8 @@ namespace browser {
 
 // Whether a command-line argument is a web address to open: an absolute
 // http or https address with a host, exactly as given (no space, control
-// character or other byte a URL may not hold, nothing to complete), and
+// or formatting character, nothing to complete; an international host or
+// path is written as it is, as in "http://店铺.test/"), and
 // one Trelvane would navigate to by itself. Anything else ("ftp://…",
 // "javascript:…", "shop.example", a path) is not, and stays a document.
 bool IsWebAddressArgument(std::string_view argument);

@@ -84,9 +84,13 @@ class SingleInstance(unittest.TestCase):
         return Browser(proxy, args=args, env=dict(self.env, **env))
 
     def test_a_web_address_opens_in_place_of_the_home_page(self):
-        for address in ("http://shop.trelvane.test/item?id=7", "HTTP://Shop.Trelvane.Test/cart"):
+        cases = [("http://shop.trelvane.test/item?id=7", "http://shop.trelvane.test/item?id=7"),
+                 ("HTTP://Shop.Trelvane.Test/cart", "http://shop.trelvane.test/cart"),
+                 # an international host (its first letter is Cyrillic): a web
+                 # address, not a file, asked for by its ASCII name
+                 ("http://аlipay.trelvane.test/login", "http://xn--lipay-3ve.trelvane.test/login")]
+        for address, loaded in cases:
             with self.subTest(address=address), Proxy() as proxy:
-                loaded = re.sub("^HTTP://Shop.Trelvane.Test", "http://shop.trelvane.test", address)
                 proxy.add(loaded, Page(title="商品详情"))
                 with self.start(proxy, [address]) as browser:
                     proxy.wait_for_request(loaded)

@@ -16,6 +16,10 @@ TEST(StartAddress, OnlyAbsoluteWebAddressesOpen) {
         {"http://user@shop.test/", true},
         {"http://[::1]:8080/", true},
         {"http://xn--fiqs8s.test/%E5%BA%97", true},
+        // International hosts and paths, as people write them.
+        {"http://аlipay.test/login", true},
+        {"http://店铺.test/", true},
+        {"https://shop.test/搜索?q=苹果", true},
         // Documents, and addresses of other kinds.
         {"", false},
         {"报告.doc", false},
@@ -39,7 +43,11 @@ TEST(StartAddress, OnlyAbsoluteWebAddressesOpen) {
         {"http://shop.test/a b", false},
         {"ht\ttp://shop.test/", false},
         {"http://shop.test/\n", false},
-        {"http://店铺.test/", false},
+        {"http://shop.test/\u3000", false},        // an ideographic space
+        {"http://shop\u200b.test/", false},        // a zero-width space
+        {"http://shop.test/\u202egpj.exe", false}, // right-to-left override
+        {"http://shop.test/\xc3", false},          // no UTF-8
+        {"http://\xe5\xba.test/", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(browser::IsWebAddressArgument(c.argument), c.bAddress) << c.argument;
