@@ -1,6 +1,10 @@
 #include "browser/printlimit.h"
 
+#include "browser/rules/downloadname.h"
+#include "framework/core/gptr.h"
+
 #include <gtk/gtkunixprint.h>
+#include <string>
 
 namespace browser {
 
@@ -15,6 +19,47 @@ CGObjectPtr<GtkPrintSettings>& LastSettings() {
 CGObjectPtr<GtkPageSetup>& LastPageSetup() {
     static CGObjectPtr<GtkPageSetup> pageSetup;
     return pageSetup;
+}
+
+// The name Print to File proposes: the page's title made a plain file
+// name, or the site's host for a page without one; the printer adds the
+// extension of the format chosen.
+std::string PrintFileName(WebKitWebView* pWebView) {
+    const char* title = webkit_web_view_get_title(pWebView);
+    std::string name = title ? title : "";
+    if (name.find_first_not_of(" \t") == std::string::npos) {
+        const char* uri = webkit_web_view_get_uri(pWebView);
+        const CGUriPtr parsed(uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr);
+        const char* host = parsed ? g_uri_get_host(parsed.get()) : nullptr;
+        name = host ? host : "";
+    }
+    if (name.find_first_not_of(" \t") == std::string::npos)
+        return {};
+    // Room for ".pdf", ".ps" or ".svg" after it.
+    return SafeDownloadName(name, kMaxDownloadNameBytes - 4);
+}
+
+// The settings the dialog opens with: the last print's, with the page's
+// own file name in the folder the last file went to.
+CGObjectPtr<GtkPrintSettings> DialogSettings(WebKitWebView* pWebView) {
+    CGObjectPtr<GtkPrintSettings> settings =
+        LastSettings() ? AfxAdopt(gtk_print_settings_copy(LastSettings().get()))
+                       : AfxAdopt(gtk_print_settings_new());
+    const std::string name = PrintFileName(pWebView);
+    if (name.empty())
+        return settings;
+    // The file printer proposes the last file itself when it is named:
+    // only its folder is kept.
+    if (const char* lastUri =
+            gtk_print_settings_get(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI)) {
+        if (const CGCharPtr path(g_filename_from_uri(lastUri, nullptr, nullptr)); path) {
+            const CGCharPtr dir(g_path_get_dirname(path.get()));
+            gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_DIR, dir.get());
+        }
+        gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, nullptr);
+    }
+    gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME, name.c_str());
+    return settings;
 }
 
 } // namespace
@@ -80,8 +125,7 @@ void CPagePrinting::OpenDialog(CGObjectPtr<WebKitPrintOperation> operation, bool
                          GTK_PRINT_CAPABILITY_SCALE | GTK_PRINT_CAPABILITY_NUMBER_UP |
                          GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT));
     gtk_print_unix_dialog_set_embed_page_setup(printDialog, TRUE);
-    if (LastSettings())
-        gtk_print_unix_dialog_set_settings(printDialog, LastSettings().get());
+    gtk_print_unix_dialog_set_settings(printDialog, DialogSettings(pWebView).get());
     if (LastPageSetup())
         gtk_print_unix_dialog_set_page_setup(printDialog, LastPageSetup().get());
     // A preview would need a program of the desktop's: not offered.

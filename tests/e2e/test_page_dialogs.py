@@ -3,6 +3,7 @@ log-in request are the browser's own Chinese dialogs, and none of them can
 keep the user in a page: the window's menus and close box always win."""
 
 import base64
+import os
 import unittest
 import urllib.parse
 
@@ -132,6 +133,51 @@ class Printing(unittest.TestCase):
             # still ends the program.
             browser.close()
             self.assertEqual(browser.wait_exit(15), 0)
+
+    def test_print_to_file_proposes_the_page_title_as_the_file_name(self):
+        # Titles a path or a hidden file could hide in, and a page without one.
+        shop = urllib.parse.urljoin(self.home, "/invoice")
+        self.proxy.add(self.home, Page(title="订单 2026/01 <发票>: ../../.bashrc",
+                                       body="<p>订单</p><p><a href='/invoice'>发票</a></p>"))
+        self.proxy.add(shop, Page(title="", body="<p>发票</p>"))
+        with Browser(self.proxy) as browser:
+            browser.wait_caption("订单 2026/01 <发票>: ../../.bashrc - Trelvane")
+            cases = [("订单 2026_01 <发票>: .._.._.bashrc.pdf", None),
+                     (site_of(shop) + ".pdf", shop)]
+            for expected, address in cases:
+                with self.subTest(expected=expected):
+                    if address:
+                        browser.click(browser.find_in_page(lambda a: harness.name(a) == "发票"))
+                        self.proxy.wait_for_request(address)
+                        browser.wait_caption(lambda c: c is not None and "发票>" not in c)
+                    browser.focus()
+                    browser.key("ctrl+p")
+                    dialog = browser.wait_dialog("打印")
+                    # The file printer: its file button names the file it writes.
+                    printer = harness.wait_until(lambda: [
+                        a for a in harness.descendants(dialog)
+                        if harness.role(a) == pyatspi.ROLE_TABLE_CELL
+                        and harness.name(a) in ("Print to File", "打印到文件")], 10,
+                        what="the file printer in the list")[0]
+                    browser.click(printer)
+                    file_button = harness.wait_until(lambda: [
+                        a for a in harness.descendants(dialog)
+                        if harness.role(a) == pyatspi.ROLE_PUSH_BUTTON and harness.is_showing(a)
+                        and harness.name(a).endswith(".pdf")], 10, what="the file's name")[0]
+                    # The button may shorten the folder in front ("...").
+                    shown = harness.name(file_button)
+                    self.assertTrue(shown.endswith("/" + expected) or (
+                        shown.startswith("...") and ("/" + expected).endswith(shown[3:])), shown)
+                    harness.screenshot(harness.artifact("print-to-file.png"))
+                    buttons = [harness.name(b) for b in browser.buttons(dialog) if harness.is_showing(b)]
+                    browser.press_button(dialog, "打印" if "打印" in buttons else "Print")
+                    browser.wait_dialog_gone(dialog)
+                    # Written under that name, in the folder proposed.
+                    path = os.path.join(browser.cwd, expected)
+                    harness.wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 20,
+                                       what=lambda: "%s; the folder holds %r" % (path, os.listdir(browser.cwd)))
+                    with open(path, "rb") as f:
+                        self.assertEqual(f.read(5), b"%PDF-")
 
 
 class Leaving(unittest.TestCase):
