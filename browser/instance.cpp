@@ -1,6 +1,8 @@
 #include "browser/instance.h"
 
+#include "browser/forwardednotice.h"
 #include "browser/popupwindow.h"
+#include "browser/rules/forwardedopen.h"
 #include "browser/rules/startaddress.h"
 #include "framework/core/cmdline.h"
 #include "framework/core/framewnd.h"
@@ -57,18 +59,30 @@ void OnActivate(GApplication*, gpointer) {
 }
 
 // Another start with a web address, or any program of the user's on the
-// bus: one window for the first address, when it is a web address as the
-// command line takes one; nothing else is opened or started.
+// bus: at most one window for a call, for its first address that is a web
+// address as the command line takes one, and no more than the limit's
+// within a minute; the call's other addresses, and any beyond the limit,
+// wait in the main window's notice. Nothing else is opened or started.
 void OnOpen(GApplication*, GFile** files, gint nFiles, const gchar*, gpointer) {
-    if (nFiles < 1 || !AfxGetMainWnd())
+    if (!AfxGetMainWnd())
         return;
-    const CGCharPtr uri(g_file_get_uri(files[0]));
-    if (!uri || !IsWebAddressArgument(uri.get())) {
-        TRACE0("a forwarded address was refused");
-        return;
+    static CForwardedWindowLimit s_limit;
+    bool bOpened = false;
+    for (gint i = 0; i < nFiles; ++i) {
+        const CGCharPtr uri(g_file_get_uri(files[i]));
+        if (!uri || !IsWebAddressArgument(uri.get())) {
+            TRACE0("a forwarded address was refused");
+            continue;
+        }
+        if (!bOpened && s_limit.Allow(g_get_monotonic_time())) {
+            TRACE("opening a forwarded address: %s", uri.get());
+            CPopupWindow::OpenAddress(uri.get());
+        } else {
+            TRACE("a forwarded address waits for the user: %s", uri.get());
+            HoldForwardedAddress(uri.get());
+        }
+        bOpened = true;
     }
-    TRACE("opening a forwarded address: %s", uri.get());
-    CPopupWindow::OpenAddress(uri.get());
 }
 
 } // namespace

@@ -167,6 +167,63 @@ class SingleInstance(unittest.TestCase):
                 harness.screenshot(harness.artifact("raised-main-window.png"))
                 self.assertEqual(proxy.count(self.home), 1, "the main window's page stays")
 
+    def test_a_flood_of_open_calls_gives_twenty_windows_and_one_notice(self):
+        def call_open(*uris):
+            subprocess.run(["gdbus", "call", "--session", "--dest", APP_ID,
+                            "--object-path", "/" + APP_ID.replace(".", "/"),
+                            "--method", "org.freedesktop.Application.Open",
+                            "[%s]" % ", ".join("'%s'" % u for u in uris), "{}"],
+                           check=True, capture_output=True, timeout=20)
+
+        def notices(browser):
+            return [d for d in browser.dialogs() if "尚未打开" in " ".join(browser.dialog_texts(d))]
+
+        with Proxy() as proxy:
+            proxy.add(self.home, Page(title="首页"))
+            with self.start(proxy) as browser:
+                browser.wait_caption("首页 - Trelvane")
+                # One call, three addresses: one window, two wait.
+                first = ["http://shop%d.trelvane.test/" % i for i in range(3)]
+                call_open(*first)
+                harness.wait_until(lambda: notices(browser), what="the notice")
+                # Then a program calls once a address, twenty times: the
+                # window count reaches twenty within the minute, the rest wait.
+                more = ["http://item%d.trelvane.test/" % i for i in range(20)]
+                for uri in more:
+                    call_open(uri)
+                opened = [first[0]] + more[:19]
+                waiting = first[1:] + more[19:]
+                for uri in opened:
+                    proxy.wait_for_request(uri)
+                browser.wait_popups(lambda p: len(p) == 20, what="twenty windows")
+                [notice] = harness.wait_until(
+                    lambda: [d for d in notices(browser)
+                             if "以下 3 个网址" in " ".join(browser.dialog_texts(d))],
+                    what=lambda: "one notice of three; the dialogs say %r"
+                    % [browser.dialog_texts(d) for d in browser.dialogs()])
+                texts = "\n".join(browser.dialog_texts(notice))
+                for uri in waiting:
+                    self.assertIn(uri, texts)
+                harness.screenshot(harness.artifact("forwarded-flood-notice.png"))
+                self.assertEqual([u for _, u in proxy.requests() if u in waiting], [],
+                                 "nothing waiting has been asked for")
+                self.assertEqual(len(browser.popups()), 20)
+                # The notice stays above the windows (the window manager keeps
+                # it there); without one, the windows that opened after it
+                # cover it until it is raised, as a person would raise it.
+                if not os.environ.get("TRELVANE_SANDBOX_WM"):
+                    box = harness.extents(notice)
+                    for wid, geometry, _ in browser.x_windows():
+                        if tuple(geometry) == tuple(box):
+                            xdotool("windowraise", wid)
+                # The user opens them: they are the user's own, beyond the limit.
+                browser.press_button(notice, "全部打开")
+                for uri in waiting:
+                    proxy.wait_for_request(uri)
+                browser.wait_popups(lambda p: len(p) == 23, what="the waiting addresses' windows")
+                self.assertEqual(notices(browser), [])
+                self.assertEqual(trelvane_processes(), [browser.pid])
+
     def test_without_a_session_bus_each_start_runs_on_its_own(self):
         item = self.home + "item?id=7"
         with self.shop(item) as proxy:
