@@ -10,7 +10,10 @@ namespace browser {
 CBrowserView::CBrowserView(WebKitWebView* pWebView, CViewWindow& window)
     : m_window(window),
       m_state(pWebView, this, [this](const std::string& text) { m_window.ShowStatus(text); }),
-      m_loadFaults(m_state),
+      m_loadFaults(m_state), m_redirectRefusal(m_state,
+                                               [this](WebKitWebProcessTerminationReason reason) {
+                                                   m_loadFaults.OnWebProcessTerminated(reason);
+                                               }),
       m_documentCompletion(m_state,
                            [this](const std::string& url) { m_window.OnDocumentComplete(url); }),
       m_history(m_state), m_loadProgress(m_state, window), m_downloadLimit(pWebView),
@@ -145,6 +148,7 @@ void CBrowserView::ConnectSignals(WebKitWebView* pWebView) {
 // bar, and last whatever shows the committed address.
 void CBrowserView::OnLoadChanged(WebKitLoadEvent loadEvent) {
     const bool bCommittedChanged = m_state.OnLoadChanged(loadEvent);
+    m_redirectRefusal.OnLoadChanged(loadEvent);
     m_documentCompletion.OnLoadChanged(loadEvent);
     m_history.OnLoadChanged(loadEvent);
     m_pointerLock.OnLoadChanged(loadEvent);
@@ -169,12 +173,16 @@ bool CBrowserView::OnLoadFailedWithTlsErrors(const char* uri) {
 }
 
 void CBrowserView::OnWebProcessTerminated(WebKitWebProcessTerminationReason reason) {
-    m_loadFaults.OnWebProcessTerminated(reason);
+    // The refusal of a redirect first; the page of a stopped process when
+    // it was none.
+    m_redirectRefusal.OnWebProcessTerminated(reason);
 }
 
 // The link policy decides first; a response the view cannot show is
 // downloaded; the units that only follow navigations see the rest.
 bool CBrowserView::OnDecidePolicy(WebKitPolicyDecision* pDecision, WebKitPolicyDecisionType type) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        m_redirectRefusal.OnResponsePolicy(WEBKIT_RESPONSE_POLICY_DECISION(pDecision));
     if (HandleNavigationPolicy(m_state, pDecision, type))
         return true;
     if (DownloadUnshowableResponse(pDecision, type))
@@ -185,7 +193,9 @@ bool CBrowserView::OnDecidePolicy(WebKitPolicyDecision* pDecision, WebKitPolicyD
         WebKitURIRequest* request =
             pAction ? webkit_navigation_action_get_request(pAction) : nullptr;
         m_downloadLimit.OnNavigationAction(pAction);
-        m_loadProgress.OnNavigationAction(request ? webkit_uri_request_get_uri(request) : nullptr);
+        const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+        m_redirectRefusal.OnNavigationAction(uri);
+        m_loadProgress.OnNavigationAction(uri);
     }
     return false;
 }

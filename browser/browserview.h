@@ -34,6 +34,7 @@
 #include "browser/pagestate.h"
 #include "browser/pointerlock.h"
 #include "browser/printlimit.h"
+#include "browser/redirectrefusal.h"
 #include "browser/scriptdialogs.h"
 #include "browser/viewwindow.h"
 #include "browser/zoom.h"
@@ -119,6 +120,7 @@ private:
     CViewWindow& m_window;
     CPageState m_state; // first: every unit asks it
     CLoadFaults m_loadFaults;
+    CRedirectRefusal m_redirectRefusal;
     CDocumentCompletion m_documentCompletion;
     CHistoryRecorder m_history;
     CLoadProgress m_loadProgress;

@@ -24,6 +24,12 @@ def status_text(window):
     return harness.text_of(max(labels, key=lambda a: sum(harness.extents(a)[1::2])))
 
 
+def window_labels(window):
+    """The texts of the labels a window shows outside its page."""
+    return [harness.text_of(a) for a in harness.descendants(window, prune=harness.in_web_content)
+            if harness.role(a) == pyatspi.ROLE_LABEL and harness.is_showing(a)]
+
+
 def link(label, href, target="_blank"):
     return '<p style="font-size:24px"><a href="%s"%s>%s</a></p>' % (
         href, ' target="%s"' % target if target else "", label)
@@ -181,6 +187,52 @@ class NewWindows(harness.PageWindowsTest):
                          "set for its own web engine")
         self.assertEqual(browser.popups(), [])
         self.assertEqual(browser.caption(), "首页 - Trelvane")
+
+    def test_a_redirect_to_another_scheme_is_refused_in_words(self):
+        # A shop's links that answer with a redirect to a local file or to
+        # another program's scheme, in the page and in a new window; and the
+        # honest redirect beside them. The engine ends the web process over
+        # a redirect to a file before anyone is asked: the link is refused.
+        redirects = [("本地文件", "file:///etc/hostname", None),
+                     ("支付程序", "trelvane-test://pay?order=7", None),
+                     ("新窗口里的支付程序", "trelvane-test://pay?order=8", "_blank"),
+                     ("新窗口里的本地文件", "file:///etc/hostname", "_blank")]
+        body, refused = "", {}
+        for i, (label, target, window) in enumerate(redirects):
+            redirect = urllib.parse.urljoin(self.home, "/go/%d" % i)
+            self.proxy.add(redirect, Page(status=302, headers={"Location": target}))
+            body += link(label, redirect, target=window)
+            refused[label] = "已阻止打开此链接：" + (redirect if target.startswith("file:") else target)
+        landing = urllib.parse.urljoin(self.home, "/landing")
+        self.proxy.add(landing, Page(title="落地页"))
+        honest = urllib.parse.urljoin(self.home, "/go/honest")
+        self.proxy.add(honest, Page(status=302, headers={"Location": landing}))
+        browser = self.start(body + link("正常跳转", honest, target=None))
+        for label in ("本地文件", "支付程序"):
+            with self.subTest(label):
+                self.click_link(browser, label)
+                harness.wait_until(lambda: browser.status_texts()[0] == refused[label], 10,
+                                   what=lambda: "%r in the status bar; it reads %r"
+                                   % (refused[label], browser.status_texts()[0]))
+                # The shop's page is back, not the page of a stopped web process.
+                browser.find_in_page(lambda a: harness.name(a) == "正常跳转", title="首页")
+                self.assertEqual(browser.caption(), "首页 - Trelvane")
+        harness.screenshot(harness.artifact("refused-redirect.png"))
+        # In a new window, the window says so and shows nothing.
+        for label in ("新窗口里的支付程序", "新窗口里的本地文件"):
+            with self.subTest(label):
+                self.click_link(browser, label)
+                [(wid, _)] = browser.wait_popups(lambda p: len(p) == 1, what="the pop-up")
+                harness.wait_until(lambda: [w for w in browser.toplevels()
+                                            if harness.role(w) == pyatspi.ROLE_FRAME
+                                            and refused[label] in window_labels(w)],
+                                   10, what="the refusal in the pop-up's status bar")
+                self.assertNotIn("页面已停止运行", dict(browser.popups())[wid])
+                close_window(wid)
+                browser.wait_popups(lambda p: p == [], what="the pop-up to close")
+        self.click_link(browser, "正常跳转")
+        browser.wait_caption("落地页 - Trelvane")
+        self.assertEqual(self.handlers.started(), [], "no program was started")
 
     def test_closing_the_main_window_ends_the_program_with_its_pop_ups(self):
         item = urllib.parse.urljoin(self.home, "/item?id=8")
