@@ -10,10 +10,11 @@ namespace browser {
 CBrowserView::CBrowserView(WebKitWebView* pWebView, CViewWindow& window)
     : m_window(window),
       m_state(pWebView, this, [this](const std::string& text) { m_window.ShowStatus(text); }),
-      m_loadFaults(m_state), m_redirectRefusal(m_state,
-                                               [this](WebKitWebProcessTerminationReason reason) {
-                                                   m_loadFaults.OnWebProcessTerminated(reason);
-                                               }),
+      m_loadFaults(m_state),
+      m_redirectRefusal(m_state,
+                        [this](WebKitWebProcessTerminationReason reason, const std::string& uri) {
+                            m_loadFaults.OnWebProcessTerminated(reason, uri);
+                        }),
       m_documentCompletion(m_state,
                            [this](const std::string& url) { m_window.OnDocumentComplete(url); }),
       m_history(m_state), m_loadProgress(m_state, window), m_downloadLimit(pWebView),

@@ -46,15 +46,16 @@ bool CLoadFaults::OnLoadFailedWithTlsErrors(const char* uri) {
 
 // The page's web process has gone (it crashed, or used too much memory):
 // the view says so.
-void CLoadFaults::OnWebProcessTerminated(WebKitWebProcessTerminationReason reason) {
+void CLoadFaults::OnWebProcessTerminated(WebKitWebProcessTerminationReason reason,
+                                         const std::string& uri) {
     WebKitWebView* pWebView = m_state.GetWebView();
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !pWebView)
         return;
-    const char* uri = webkit_web_view_get_uri(pWebView);
     const std::string page =
-        ProcessStoppedPage(uri ? uri : "", reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
+        ProcessStoppedPage(uri, reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
     m_state.MarkNextLoadOwnPage();
-    webkit_web_view_load_alternate_html(pWebView, page.c_str(), uri ? uri : "about:blank", nullptr);
+    webkit_web_view_load_alternate_html(pWebView, page.c_str(),
+                                        uri.empty() ? "about:blank" : uri.c_str(), nullptr);
 }
 
 } // namespace browser

@@ -22,7 +22,8 @@ public:
     // "web-process-terminated": true when the failure is taken care of.
     bool OnLoadFailed(const char* uri, GError* error);
     bool OnLoadFailedWithTlsErrors(const char* uri);
-    void OnWebProcessTerminated(WebKitWebProcessTerminationReason reason);
+    // uri: the page's address when its process ended.
+    void OnWebProcessTerminated(WebKitWebProcessTerminationReason reason, const std::string& uri);
 
 private:
     void ReplaceFailedLoad(const std::string& page, const char* uri);

@@ -53,8 +53,11 @@ void CRedirectRefusal::OnWebProcessTerminated(WebKitWebProcessTerminationReason 
         RestorePage();
         return;
     }
+    WebKitWebView* pWebView = m_state.GetWebView();
+    const char* uri = pWebView ? webkit_web_view_get_uri(pWebView) : nullptr;
+    m_strStoppedUri = uri ? uri : "";
     if (reason != WEBKIT_WEB_PROCESS_CRASHED) {
-        m_fnStopped(reason);
+        m_fnStopped(reason, m_strStoppedUri);
         return;
     }
     // Another view of the same process may be the one whose redirect was
@@ -71,7 +74,7 @@ gboolean CRedirectRefusal::OnSharedProcessStopped(gpointer self) {
         TRACE0("the web process ended over another view's refused redirect");
         pThis->RestorePage();
     } else {
-        pThis->m_fnStopped(WEBKIT_WEB_PROCESS_CRASHED);
+        pThis->m_fnStopped(WEBKIT_WEB_PROCESS_CRASHED, pThis->m_strStoppedUri);
     }
     return G_SOURCE_REMOVE;
 }

@@ -20,9 +20,11 @@ namespace browser {
 
 class CRedirectRefusal {
 public:
-    // fnStopped: the view's web process stopped for any other reason.
-    CRedirectRefusal(CPageState& state,
-                     std::function<void(WebKitWebProcessTerminationReason)> fnStopped)
+    // The view's web process stopped for any other reason; uri is the
+    // address the view had then.
+    using CStopped = std::function<void(WebKitWebProcessTerminationReason, const std::string& uri)>;
+
+    CRedirectRefusal(CPageState& state, CStopped fnStopped)
         : m_state(state), m_fnStopped(std::move(fnStopped)) {}
     ~CRedirectRefusal();
     CRedirectRefusal(const CRedirectRefusal&) = delete;
@@ -41,11 +43,12 @@ private:
     static gboolean OnSharedProcessStopped(gpointer self);
 
     CPageState& m_state;
-    std::function<void(WebKitWebProcessTerminationReason)> m_fnStopped;
+    CStopped m_fnStopped;
     bool m_bAwaitingResponse = false; // the load in flight has had no response yet
     std::string m_strRequested;       // the address last asked for
     guint m_nPendingSource = 0;       // deciding a stopped process once every view heard
     unsigned m_nRefusalsSeen = 0;     // refusals of every view, when it stopped
+    std::string m_strStoppedUri;      // the view's address, when it stopped
 };
 
 } // namespace browser
