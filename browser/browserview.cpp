@@ -2,6 +2,7 @@
 
 #include "browser/authdialog.h"
 #include "browser/downloads.h"
+#include "browser/historyguard.h"
 #include "browser/linkpolicy.h"
 #include "browser/rules/pagesecurity.h"
 
@@ -33,6 +34,7 @@ CBrowserView::CBrowserView(WebKitWebView* pWebView, CViewWindow& window)
     webkit_settings_set_javascript_can_open_windows_automatically(
         webkit_web_view_get_settings(pWebView), TRUE);
     ApplyZoomLevel(pWebView);
+    GuardHistory(pWebView);
     ConnectSignals(pWebView);
 }
 

@@ -11,6 +11,8 @@ namespace browser {
 extern const std::string_view g_strDocumentTitleScript;
 // res/web/unselect.js: clears the page's selection.
 extern const std::string_view g_strUnselectScript;
+// res/web/history-guard.js: entries a page adds by itself replace its own.
+extern const std::string_view g_strHistoryGuardScript;
 // res/web/error.html: the page shown in place of one that cannot be shown.
 extern const std::string_view g_strErrorPageTemplate;
 

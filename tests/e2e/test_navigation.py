@@ -58,6 +58,52 @@ class Navigation(unittest.TestCase):
                           and not r[1].endswith("/favicon.ico")]
                 self.assertEqual(others, [], "only the two pages were asked for")
 
+    def test_history_a_page_adds_by_itself_is_skipped_by_back_and_forward(self):
+        # A page that fills the history with entries of its own as soon as it
+        # loads (as many as the engine lets it), without the user doing a
+        # thing; and a shop's list whose button adds one when clicked.
+        home = Settings.home_page
+        flood = "http://shop.trelvane.test/flood"
+        listing = "http://shop.trelvane.test/list"
+        with Proxy() as proxy:
+            proxy.add(home, title="首页", body=(
+                '<p><a href="%s" style="font-size:40px">去活动页</a></p>'
+                '<p><a href="%s" style="font-size:40px">去列表页</a></p>' % (flood, listing)))
+            proxy.add(flood, Page(title="活动页", head=harness.report_script("flood", "v"), body=(
+                "<p>活动</p><script>var v; addEventListener('load', function () { var n = 0;"
+                " for (var i = 0; i < 100000; i++) {"
+                "  try { history.pushState({i: i}, '', '?step=' + i); n++; } catch (e) {} }"
+                " v = n + ' ' + history.length; report(); });</script>")))
+            proxy.add(listing, Page(title="列表页", head=harness.report_script("list", "v"), body=(
+                "<button style='font-size:40px' onclick=\"history.pushState({}, '', '?page=2');"
+                " v = 'page 2 of ' + history.length; report();\">下一页</button>"
+                "<script>var v; addEventListener('popstate', function () {"
+                " v = 'back to ' + location.href; report(); });</script>")))
+            with Browser(proxy) as browser:
+                browser.wait_caption("首页 - Trelvane")
+                # The honest page: the user's click adds an entry, and 后退 goes
+                # back along it before it leaves the page.
+                browser.click(browser.find_in_page(lambda a: harness.name(a) == "去列表页", title="首页"))
+                browser.wait_caption("列表页 - Trelvane")
+                browser.click(browser.find_in_page(lambda a: harness.name(a) == "下一页", title="列表页"))
+                proxy.wait_for_report("page 2 of 3", name="list")
+                browser.activate_menu("导航", "后退")
+                proxy.wait_for_report("back to " + listing, name="list")
+                browser.activate_menu("导航", "后退")
+                browser.wait_caption("首页 - Trelvane")
+                # The flood: one 后退 leaves it, however many entries it tried to add.
+                browser.click(browser.find_in_page(lambda a: harness.name(a) == "去活动页", title="首页"))
+                browser.wait_caption("活动页 - Trelvane")
+                [loaded] = proxy.wait_for_reports(lambda v: len(v) == 1, name="flood")
+                pushed, length = map(int, loaded.split())
+                self.assertGreater(pushed, 1, "the page's calls went through")
+                self.assertEqual(length, 2, "none added an entry: the home page and this one")
+                browser.activate_menu("导航", "后退")
+                browser.wait_caption("首页 - Trelvane")
+                browser.find_in_page(lambda a: harness.name(a) == "去活动页", title="首页")
+                browser.activate_menu("导航", "前进")
+                browser.wait_caption("活动页 - Trelvane")
+                harness.screenshot(harness.artifact("history-flood.png"))
 
 if __name__ == "__main__":
     harness.main()
