@@ -29,7 +29,7 @@ std::vector<std::string> CWaitingAddresses::Take() {
 }
 
 std::string ForwardedAddressForDisplay(std::string_view address) {
-    const std::string text(address);
+    std::string text(address);
     const CGUriPtr uri(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
     if (!uri)
         return text;

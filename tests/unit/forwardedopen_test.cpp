@@ -9,7 +9,7 @@ namespace {
 using browser::CForwardedWindowLimit;
 using browser::CWaitingAddresses;
 
-constexpr int64_t kSecond = 1000 * 1000;
+constexpr int64_t kSecond = int64_t{1000} * 1000;
 
 TEST(ForwardedWindowLimit, TwentyWindowsInAnyMinute) {
     CForwardedWindowLimit limit;
@@ -17,15 +17,15 @@ TEST(ForwardedWindowLimit, TwentyWindowsInAnyMinute) {
     for (size_t i = 0; i < CForwardedWindowLimit::kMaxWindows; ++i)
         EXPECT_TRUE(limit.Allow(int64_t(i) * 1000)) << i;
     EXPECT_FALSE(limit.Allow(kSecond));
-    EXPECT_FALSE(limit.Allow(59 * kSecond));
+    EXPECT_FALSE(limit.Allow(int64_t{59} * kSecond));
     // A minute after the first, one more; the rest only as the others age.
-    EXPECT_TRUE(limit.Allow(60 * kSecond));
-    EXPECT_FALSE(limit.Allow(60 * kSecond + 500));
-    EXPECT_TRUE(limit.Allow(60 * kSecond + 1000));
+    EXPECT_TRUE(limit.Allow(int64_t{60} * kSecond));
+    EXPECT_FALSE(limit.Allow(int64_t{60} * kSecond + 500));
+    EXPECT_TRUE(limit.Allow(int64_t{60} * kSecond + 1000));
     // Refused requests do not count: a steady caller gets twenty a minute.
     CForwardedWindowLimit steady;
     size_t nOpened = 0;
-    for (int64_t t = 0; t < 10 * 60 * kSecond; t += kSecond)
+    for (int64_t t = 0; t < int64_t{10} * 60 * kSecond; t += kSecond)
         nOpened += steady.Allow(t) ? 1 : 0;
     EXPECT_EQ(nOpened, 10 * CForwardedWindowLimit::kMaxWindows);
 }
