@@ -210,7 +210,7 @@ class NewWindows(harness.PageWindowsTest):
         browser = self.start(body + link("正常跳转", honest, target=None))
         for label in ("本地文件", "支付程序"):
             with self.subTest(label):
-                self.click_link(browser, label)
+                self.click(browser, label)
                 harness.wait_until(lambda: browser.status_texts()[0] == refused[label], 10,
                                    what=lambda: "%r in the status bar; it reads %r"
                                    % (refused[label], browser.status_texts()[0]))
@@ -221,7 +221,7 @@ class NewWindows(harness.PageWindowsTest):
         # In a new window, the window says so and shows nothing.
         for label in ("新窗口里的支付程序", "新窗口里的本地文件"):
             with self.subTest(label):
-                self.click_link(browser, label)
+                self.click(browser, label)
                 [(wid, _)] = browser.wait_popups(lambda p: len(p) == 1, what="the pop-up")
                 harness.wait_until(lambda: [w for w in browser.toplevels()
                                             if harness.role(w) == pyatspi.ROLE_FRAME
@@ -230,7 +230,7 @@ class NewWindows(harness.PageWindowsTest):
                 self.assertNotIn("页面已停止运行", dict(browser.popups())[wid])
                 close_window(wid)
                 browser.wait_popups(lambda p: p == [], what="the pop-up to close")
-        self.click_link(browser, "正常跳转")
+        self.click(browser, "正常跳转")
         browser.wait_caption("落地页 - Trelvane")
         self.assertEqual(self.handlers.started(), [], "no program was started")
 
