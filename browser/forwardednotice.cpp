@@ -46,9 +46,12 @@ void OnDestroy(GtkWidget*, gpointer) {
 
 } // namespace
 
-void HoldForwardedAddress(std::string address) {
+void HoldForwardedAddresses(std::vector<std::string> addresses) {
+    if (addresses.empty())
+        return;
     CNotice& notice = Notice();
-    notice.waiting.Add(std::move(address));
+    for (std::string& address : addresses)
+        notice.waiting.Add(std::move(address));
     if (notice.pBox) {
         ShowWaiting(notice.pBox);
         return;

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace browser {
 
-void HoldForwardedAddress(std::string address);
+// The addresses of one call join the notice at once.
+void HoldForwardedAddresses(std::vector<std::string> addresses);
 
 } // namespace browser

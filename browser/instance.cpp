@@ -13,6 +13,7 @@
 
 #include <gio/gio.h>
 #include <string>
+#include <vector>
 
 namespace browser {
 
@@ -68,6 +69,7 @@ void OnOpen(GApplication*, GFile** files, gint nFiles, const gchar*, gpointer) {
         return;
     static CForwardedWindowLimit s_limit;
     bool bOpened = false;
+    std::vector<std::string> waiting;
     for (gint i = 0; i < nFiles; ++i) {
         const CGCharPtr uri(g_file_get_uri(files[i]));
         if (!uri || !IsWebAddressArgument(uri.get())) {
@@ -79,10 +81,11 @@ void OnOpen(GApplication*, GFile** files, gint nFiles, const gchar*, gpointer) {
             CPopupWindow::OpenAddress(uri.get());
         } else {
             TRACE("a forwarded address waits for the user: %s", uri.get());
-            HoldForwardedAddress(uri.get());
+            waiting.emplace_back(uri.get());
         }
         bOpened = true;
     }
+    HoldForwardedAddresses(std::move(waiting));
 }
 
 } // namespace
