@@ -13,17 +13,21 @@
 // "请输入网址", and the bar stays for the text to be put right.
 #pragma once
 
+#include "browser/addresscompletion.h"
+#include "browser/pagebar.h"
 #include "browser/pagestate.h"
+#include "browser/securityline.h"
+#include "framework/ui/gobjectptr.h"
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
-#include <webkit2/webkit2.h>
+#include <vector>
 
 namespace browser {
 
-// The bar is made the first time it is asked for, below the view in the
-// box that holds it.
+// The keys are the view's (browserview.cpp); the bar is made the first
+// time it is asked for, below the view in the box that holds it.
 class CAddressBar {
 public:
     // Told the address to open once the user has given one.
@@ -34,14 +38,32 @@ public:
     CAddressBar(const CAddressBar&) = delete;
     CAddressBar& operator=(const CAddressBar&) = delete;
 
-    // The bar's keys, pressed anywhere in the view's window: true takes it.
-    bool OnWindowKey(const GdkEventKey* event);
+    // Shows the bar with the page's address in it, all of it selected:
+    // without its user part, the host in bold until it is edited.
+    void Open();
+    // Escape: closes the bar when the focus is in it.
+    bool CloseIfFocused();
     // The page the view has committed to changed.
-    void OnCommittedChanged();
+    void OnCommittedChanged() { m_securityLine.Show(m_state); }
 
 private:
-    class CBar;
-    std::unique_ptr<CBar> m_pImpl;
+    bool Make(WebKitWebView* pWebView);
+    void SetEditing(bool bEditing);
+    void OnFocusOut();
+    void OnEdited();
+    void Go();
+    void Connect(gpointer object, const char* signal, GCallback handler);
+
+    const CPageState& m_state;
+    COpenHandler m_open;
+    CSecurityLine m_securityLine;
+    CPageBar m_bar{CPageBar::CKind::fullWidth};
+    GtkWidget* m_pEntry = nullptr;                  // made with the bar
+    std::optional<CAddressCompletion> m_completion; // the visited pages under m_pEntry
+    GtkWidget* m_pLine = nullptr;                   // holds the line: a click there edits
+    bool m_bEmphasised = false;                     // the field shows the host in bold
+    guint m_nFocusCheck = 0;                        // where the focus went, once it has
+    std::vector<CGObjectPtr<GObject>> m_connected;  // the bar's widgets whose signals call this
 };
 
 } // namespace browser

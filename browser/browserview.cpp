@@ -25,8 +25,7 @@ CBrowserView::CBrowserView(WebKitWebView* pWebView, CViewWindow& window)
       m_linkDrops(m_state), m_closeGuard(m_state), m_leaveWatch(m_state),
       m_dialogs(m_state, {[this] { m_closeGuard.OnLeavePageShown(); },
                           [this](bool bLeave) { m_closeGuard.OnLeavePageAnswered(bLeave); }}),
-      m_printing(m_state), m_windowKeys(GTK_WIDGET(pWebView),
-                                        [this](GdkEventKey* event) { return OnWindowKey(event); }) {
+      m_printing(m_state), m_windowKeys(GTK_WIDGET(pWebView), CKeyPrecedence::view, KeyBindings()) {
     // Pages' requests for windows reach "create" whether or not the user
     // clicked, so that the link policy decides them by the user's own
     // gestures and says when one is refused; the engine would drop those
@@ -313,14 +312,78 @@ void CBrowserView::OnDestroy() {
     m_printing.CloseDialog();
 }
 
-// Escape leaves full screen and still goes on to close a bar it was
-// pressed in.
-bool CBrowserView::OnWindowKey(const GdkEventKey* event) {
-    m_fullscreen.OnWindowKey(event);
-    WebKitWebView* pWebView = GetWebView();
-    return pWebView && (m_addressBar.OnWindowKey(event) || m_findBar.OnWindowKey(event) ||
-                        m_historyBar.OnWindowKey(event) || OnZoomKey(pWebView, event) ||
-                        m_window.OnWindowKey(event));
+// The view's keys, wherever the focus is in its window, ahead of the
+// window's own accelerators (F6 opens the address bar), each in this order.
+std::vector<CKeyBinding> CBrowserView::KeyBindings() {
+    constexpr auto kNone = GdkModifierType(0);
+    constexpr auto kCtrl = GDK_CONTROL_MASK;
+    constexpr auto kAlt = GDK_MOD1_MASK;
+    constexpr auto kShift = GDK_SHIFT_MASK;
+    const auto bShift = [](const GdkEventKey* event) {
+        return (AfxKeyModifiers(event) & GDK_SHIFT_MASK) != 0;
+    };
+    const auto zoom = [this](int nSteps) {
+        return [this, nSteps](const GdkEventKey*) {
+            if (WebKitWebView* pWebView = GetWebView())
+                nSteps ? StepZoomLevel(pWebView, nSteps) : ResetZoomLevel(pWebView);
+            return true;
+        };
+    };
+    return {
+        // Escape leaves full screen, and goes on to close a bar it was
+        // pressed in.
+        {{{GDK_KEY_Escape}},
+         [this](const GdkEventKey* event) {
+             m_fullscreen.OnWindowKey(event);
+             return false;
+         }},
+        // The address bar.
+        {{{GDK_KEY_l, kCtrl}, {GDK_KEY_d, kAlt}, {GDK_KEY_F6}},
+         [this](const GdkEventKey*) {
+             m_addressBar.Open();
+             return true;
+         }},
+        // Find in page.
+        {{{GDK_KEY_f, kCtrl}},
+         [this](const GdkEventKey*) {
+             m_findBar.Open();
+             return true;
+         }},
+        {{{GDK_KEY_F3, kNone, kShift}},
+         [this, bShift](const GdkEventKey* event) {
+             m_findBar.FindAgain(bShift(event));
+             return true;
+         }},
+        {{{GDK_KEY_Return, kNone, kShift},
+          {GDK_KEY_KP_Enter, kNone, kShift},
+          {GDK_KEY_ISO_Enter, kNone, kShift}},
+         [this, bShift](const GdkEventKey* event) {
+             return m_findBar.OnEntryEnter(bShift(event));
+         }},
+        // Escape closes the bar that has the focus; elsewhere it is the page's.
+        {{{GDK_KEY_Escape}},
+         [this](const GdkEventKey*) {
+             return m_findBar.CloseIfFocused() || m_addressBar.CloseIfFocused();
+         }},
+        // The history bar.
+        {{{GDK_KEY_h, kCtrl}},
+         [this](const GdkEventKey* event) { return m_historyBar.OnWindowKey(event); }},
+        // Zoom.
+        {{{GDK_KEY_plus, kCtrl, kShift},
+          {GDK_KEY_equal, kCtrl, kShift},
+          {GDK_KEY_KP_Add, kCtrl, kShift}},
+         zoom(1)},
+        {{{GDK_KEY_minus, kCtrl, kShift},
+          {GDK_KEY_underscore, kCtrl, kShift},
+          {GDK_KEY_KP_Subtract, kCtrl, kShift}},
+         zoom(-1)},
+        {{{GDK_KEY_0, kCtrl, kShift},
+          {GDK_KEY_KP_0, kCtrl, kShift},
+          {GDK_KEY_KP_Insert, kCtrl, kShift}},
+         zoom(0)},
+        // What the window itself has (the main window's downloads bar).
+        {{}, [this](const GdkEventKey* event) { return m_window.OnWindowKey(event); }},
+    };
 }
 
 void CBrowserView::OnCommittedChanged() {

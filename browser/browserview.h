@@ -42,6 +42,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 #include <webkit2/webkit2.h>
 
 namespace browser {
@@ -110,9 +111,8 @@ private:
     void OnDragDataReceived(GdkDragContext* context, GtkSelectionData* data);
     bool OnDragDrop(GdkDragContext* context, guint time);
     void OnDestroy();
-    // A key pressed anywhere in the view's window, before the window's own
-    // key bindings.
-    bool OnWindowKey(const GdkEventKey* event);
+    // The view's keys in its window's key table.
+    std::vector<CKeyBinding> KeyBindings();
 
     // The page the view has committed to, or its security, changed.
     void OnCommittedChanged();
@@ -136,7 +136,7 @@ private:
     CLeaveWatch m_leaveWatch;
     CScriptDialogs m_dialogs; // tells the close guard about the leave-page question
     CPagePrinting m_printing;
-    CWindowKeyWatch m_windowKeys; // last: its keys reach every unit above
+    CWindowKeys m_windowKeys; // last: its keys reach every unit above
 };
 
 } // namespace browser

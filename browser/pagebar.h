@@ -1,22 +1,68 @@
-// The bars shown on demand right below a view's page (find, address,
-// downloads): each a separator over a row of its own widgets.
+// The bars shown on demand right below a view's page (find, address): a
+// row of the bar's own widgets, one of them the entry where the typing
+// goes. Find is a GtkSearchBar; the address bar, whose field takes the
+// whole width of the window, is a plain bar, since a GtkSearchBar centres
+// its content at its natural width. Opening a bar puts the focus in the
+// entry; closing it (Escape, its close button, the bar's own action) hides
+// it and gives the focus back to the page.
 #pragma once
 
+#include "framework/ui/gobjectptr.h"
+
+#include <functional>
 #include <gtk/gtk.h>
 
 namespace browser {
 
-// Makes an empty bar right below the view, above whatever the box holding
-// the view holds after it, and gives the row to fill in pRow; null when
-// the view is in no box. The bar is shown with gtk_widget_show_all once
-// filled.
+class CPageBar {
+public:
+    enum class CKind {
+        search,    // a GtkSearchBar: its content centred
+        fullWidth, // a separator over a row as wide as the window
+    };
+    explicit CPageBar(CKind kind) : m_kind(kind) {}
+    ~CPageBar();
+    CPageBar(const CPageBar&) = delete;
+    CPageBar& operator=(const CPageBar&) = delete;
+
+    // Makes the bar right below pView, above whatever the box holding the
+    // view holds after it, with an empty row for the caller to fill around
+    // pEntry (GetRow); false when the view is in no box. onClosed is told
+    // each time the bar closes, before the page has the focus back.
+    bool Make(GtkWidget* pView, GtkWidget* pEntry, std::function<void()> onClosed);
+    bool IsMade() const { return m_pBar != nullptr; }
+    GtkWidget* GetRow() const { return m_pRow; }
+
+    // Shows the bar, the focus in its entry.
+    void Open();
+    void Close();
+    bool IsOpen() const;
+    // The focus is in the bar.
+    bool HasFocus() const;
+
+private:
+    static void OnSearchModeChanged(GObject*, GParamSpec*, gpointer self);
+
+    void Closed();
+
+    CKind m_kind;
+    CGObjectPtr<GtkWidget> m_pBar; // held: the window may take its widgets down first
+    GtkWidget* m_pView = nullptr;
+    GtkWidget* m_pRow = nullptr;
+    GtkWidget* m_pEntry = nullptr;
+    std::function<void()> m_onClosed;
+};
+
+// A plain bar (the history bar's): an empty bar right below the view, and
+// the row to fill in pRow; null when the view is in no box. The bar is
+// shown with gtk_widget_show_all once filled.
 GtkWidget* NewPageBar(GtkWidget* pView, GtkWidget*& pRow);
 
 // Puts BAR right below the view, above whatever the box holding the view
 // holds after it; false when the view is in no box.
 bool PlaceBelowPage(GtkWidget* pView, GtkWidget* pBar);
 
-// The bar's close button, named for the screen reader and its tooltip.
+// A bar's close button, named for the screen reader and its tooltip.
 GtkWidget* NewBarCloseButton(const char* pszName);
 
 } // namespace browser

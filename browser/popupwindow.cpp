@@ -11,8 +11,6 @@
 #include "framework/ui/statuslook.h"
 #include "framework/ui/widget.h"
 
-#include <gdk/gdkkeysyms.h>
-
 namespace browser {
 
 namespace {
@@ -93,7 +91,7 @@ CPopupWindow::CPopupWindow(WebKitWebView* pOpener, bool bByScript)
     CViewWindow& self = *this;
     m_pView = std::make_unique<CBrowserView>(m_pWebView, self);
     g_signal_connect(GetWebContext(), "download-started", G_CALLBACK(OnDownloadStarted), this);
-    g_signal_connect(m_pWindow, "key-press-event", G_CALLBACK(OnKeyPress), this);
+    m_pKeys = std::make_unique<CWindowKeys>(m_pWindow, CKeyPrecedence::window, KeyBindings());
     g_signal_connect(m_pWindow, "destroy", G_CALLBACK(OnDestroy), this);
     // The close box asks the page first (its beforeunload).
     g_signal_connect(m_pWindow, "delete-event", G_CALLBACK(OnDeleteEvent), this);
@@ -183,10 +181,14 @@ void CPopupWindow::OnPageClosed() {
     gtk_widget_destroy(m_pWindow);
 }
 
+// The close box asks the page first (its beforeunload).
+void CPopupWindow::Close() {
+    GtkWidget* window = m_pWindow;
+    m_pView->ClosePageWindow([window] { gtk_widget_destroy(window); });
+}
+
 gboolean CPopupWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
-    GtkWidget* window = static_cast<CPopupWindow*>(self)->m_pWindow;
-    static_cast<CPopupWindow*>(self)->m_pView->ClosePageWindow(
-        [window] { gtk_widget_destroy(window); });
+    static_cast<CPopupWindow*>(self)->Close();
     return TRUE;
 }
 
@@ -209,23 +211,25 @@ void CPopupWindow::OnDownloadStarted(WebKitWebContext*, WebKitDownload* download
                             G_CONNECT_SWAPPED);
 }
 
-// The editing and print keys of the main window. The engine binds cut,
-// copy and paste itself; undo and print are ours.
-gboolean CPopupWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
-    auto* pThis = static_cast<CPopupWindow*>(self);
-    const guint modifiers =
-        event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK);
-    const guint key = gdk_keyval_to_lower(event->keyval);
-    if ((modifiers == GDK_CONTROL_MASK && key == GDK_KEY_z) ||
-        (modifiers == GDK_MOD1_MASK && key == GDK_KEY_BackSpace)) {
-        webkit_web_view_execute_editing_command(pThis->m_pWebView, WEBKIT_EDITING_COMMAND_UNDO);
-        return TRUE;
-    }
-    if (modifiers == GDK_CONTROL_MASK && key == GDK_KEY_p) {
-        pThis->m_pView->PrintPage();
-        return TRUE;
-    }
-    return FALSE;
+// The main window's undo and print keys (the engine binds cut, copy and
+// paste itself).
+std::vector<CKeyBinding> CPopupWindow::KeyBindings() {
+    return {
+        {{{GDK_KEY_z, GDK_CONTROL_MASK}, {GDK_KEY_BackSpace, GDK_MOD1_MASK}},
+         [this](const GdkEventKey*) {
+             // A field of the window's keeps its own undo.
+             GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(m_pWindow));
+             if (focus && GTK_IS_EDITABLE(focus))
+                 return false;
+             webkit_web_view_execute_editing_command(m_pWebView, WEBKIT_EDITING_COMMAND_UNDO);
+             return true;
+         }},
+        {{{GDK_KEY_p, GDK_CONTROL_MASK}},
+         [this](const GdkEventKey*) {
+             m_pView->PrintPage();
+             return true;
+         }},
+    };
 }
 
 } // namespace browser

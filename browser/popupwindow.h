@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <webkit2/webkit2.h>
 
 namespace browser {
@@ -65,7 +66,9 @@ private:
     static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
     static void OnDestroy(GtkWidget*, gpointer self);
     static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer self);
-    static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
+    // The window's own keys, after the view's.
+    std::vector<CKeyBinding> KeyBindings();
+    void Close();
 
     GtkWidget* m_pWindow = nullptr;
     WebKitWebView* m_pWebView = nullptr;
@@ -74,6 +77,7 @@ private:
     CMessagePane m_messagePane;
     CSecurityLine m_securityLine;
     std::unique_ptr<CBrowserView> m_pView; // made once the window holds the view
+    std::unique_ptr<CWindowKeys> m_pKeys;
     bool m_bByScript;
     bool m_bDownloadOnly = false; // what it opened turned out to be a download
     int m_nDefaultWidth;

@@ -2,10 +2,9 @@
 
 #include "browser/rules/zoomladder.h"
 #include "framework/core/winapp.h"
-#include "framework/ui/windowkeys.h"
 
 #include <cmath>
-#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
 
 namespace browser {
 
@@ -42,29 +41,17 @@ void SetLevel(WebKitWebView* pWebView, int nPercent) {
 
 } // namespace
 
-bool OnZoomKey(WebKitWebView* pWebView, const GdkEventKey* event) {
-    const GdkModifierType mods = AfxKeyModifiers(event);
-    if ((mods & ~GDK_SHIFT_MASK) != GDK_CONTROL_MASK)
-        return false;
-    switch (event->keyval) {
-    case GDK_KEY_plus:
-    case GDK_KEY_equal:
-    case GDK_KEY_KP_Add:
-        SetLevel(pWebView, ZoomIn(Level()));
-        return true;
-    case GDK_KEY_minus:
-    case GDK_KEY_underscore:
-    case GDK_KEY_KP_Subtract:
-        SetLevel(pWebView, ZoomOut(Level()));
-        return true;
-    case GDK_KEY_0:
-    case GDK_KEY_KP_0:
-    case GDK_KEY_KP_Insert: // keypad 0 with Num Lock off
-        SetLevel(pWebView, kZoomDefault);
-        return true;
-    default:
-        return false;
-    }
+void StepZoomLevel(WebKitWebView* pWebView, int nSteps) {
+    int nLevel = Level();
+    for (; nSteps > 0; --nSteps)
+        nLevel = ZoomIn(nLevel);
+    for (; nSteps < 0; ++nSteps)
+        nLevel = ZoomOut(nLevel);
+    SetLevel(pWebView, nLevel);
+}
+
+void ResetZoomLevel(WebKitWebView* pWebView) {
+    SetLevel(pWebView, kZoomDefault);
 }
 
 bool CWheelZoom::OnScroll(WebKitWebView* pWebView, const GdkEventScroll* event) {
@@ -88,12 +75,7 @@ bool CWheelZoom::OnScroll(WebKitWebView* pWebView, const GdkEventScroll* event) 
     default:
         return true;
     }
-    int nLevel = Level();
-    for (; nSteps > 0; --nSteps)
-        nLevel = ZoomIn(nLevel);
-    for (; nSteps < 0; ++nSteps)
-        nLevel = ZoomOut(nLevel);
-    SetLevel(pWebView, nLevel);
+    StepZoomLevel(pWebView, nSteps);
     return true; // the page does not scroll meanwhile
 }
 

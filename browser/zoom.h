@@ -1,6 +1,6 @@
-// The zoom of pages. Ctrl+plus (or Ctrl+=), Ctrl+minus and Ctrl+0, and the
-// mouse wheel with Ctrl held, step the whole page along the zoom ladder;
-// the level is kept in the profile and every new view starts at it.
+// The zoom of pages. Ctrl+plus (or Ctrl+=), Ctrl+minus and Ctrl+0 (the
+// view's keys, browserview.cpp), and the mouse wheel with Ctrl held, step the whole page along the
+// zoom ladder; the level is kept in the profile and every new view starts at it.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -14,8 +14,10 @@ int GetZoomLevel();
 // only). Every view calls this once when it is made.
 void ApplyZoomLevel(WebKitWebView* pWebView);
 
-// The zoom keys (true: the key was one); a change is kept at once.
-bool OnZoomKey(WebKitWebView* pWebView, const GdkEventKey* event);
+// The zoom keys: steps in (nSteps > 0) or out along the ladder, or back to
+// 100 %; a change is kept at once.
+void StepZoomLevel(WebKitWebView* pWebView, int nSteps);
+void ResetZoomLevel(WebKitWebView* pWebView);
 
 // Ctrl+wheel over a view.
 class CWheelZoom {

@@ -5,6 +5,7 @@
 #include "../core/winapp.h"
 #include "dialogtemplate.h"
 #include "widget.h"
+#include "windowkeys.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
@@ -36,12 +37,6 @@ struct CDialogPeer {
             pPeer->SendCommand(IDOK);
     }
     static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
-        static_cast<CDialogPeer*>(self)->SendCommand(IDCANCEL);
-        return TRUE;
-    }
-    static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
-        if (event->keyval != GDK_KEY_Escape)
-            return FALSE;
         static_cast<CDialogPeer*>(self)->SendCommand(IDCANCEL);
         return TRUE;
     }
@@ -98,7 +93,13 @@ int CDialog::DoModal() {
             g_signal_connect(widget, "activate", G_CALLBACK(CDialogPeer::OnEntryActivate), &peer);
     }
     g_signal_connect(toplevel, "delete-event", G_CALLBACK(CDialogPeer::OnDelete), &peer);
-    g_signal_connect(toplevel, "key-press-event", G_CALLBACK(CDialogPeer::OnKeyPress), &peer);
+    // Escape cancels, whatever is held with it.
+    CKeyTable::Of(window).Add(&peer, CKeyPrecedence::window,
+                              {{{{GDK_KEY_Escape, GdkModifierType(0), kAnyModifiers}},
+                                [pPeer = &peer](const GdkEventKey*) {
+                                    pPeer->SendCommand(IDCANCEL);
+                                    return true;
+                                }}});
 
     if (peer.controls.pDefaultButton) {
         gtk_window_set_default(window, peer.controls.pDefaultButton);

@@ -10,6 +10,7 @@
 #include "idle.h"
 #include "menu.h"
 #include "widget.h"
+#include "windowkeys.h"
 #include "windowsystem_gtk.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -77,7 +78,8 @@ bool CFrameWndPeer::Create(CFrameWnd* pFrame, const CREATESTRUCT& cs, UINT nIDRe
     // Told once the window and its children are gone, so none of them can
     // still call into the frame.
     g_object_weak_ref(G_OBJECT(widget), &CFrameWndPeer::OnWindowGone, &peer);
-    g_signal_connect(widget, "key-press-event", G_CALLBACK(CFrameWndPeer::OnKeyPress), &peer);
+    // Its accelerators, after the keys of the view it holds.
+    CKeyTable::Of(window).Add(&peer, CKeyPrecedence::window, peer.AcceleratorBindings());
     gtk_widget_show_all(peer.pBox);
     return true;
 }
@@ -127,20 +129,33 @@ void CFrameWndPeer::OnWindowGone(gpointer self, GObject*) {
 
 namespace {
 
-bool KeyMatches(const CAccelEntry& entry, guint keyval) {
+// The keys an accelerator entry stands for.
+std::vector<guint> KeyvalsOf(const CAccelEntry& entry) {
     switch (entry.key) {
     case VK_BACK:
-        return keyval == GDK_KEY_BackSpace;
+        return {GDK_KEY_BackSpace};
     case VK_INSERT:
-        return keyval == GDK_KEY_Insert || keyval == GDK_KEY_KP_Insert;
+        return {GDK_KEY_Insert, GDK_KEY_KP_Insert};
     case VK_DELETE:
-        return keyval == GDK_KEY_Delete || keyval == GDK_KEY_KP_Delete;
+        return {GDK_KEY_Delete, GDK_KEY_KP_Delete};
     case VK_F6:
-        return keyval == GDK_KEY_F6;
+        return {GDK_KEY_F6};
     default:
-        return entry.key >= 'A' && entry.key <= 'Z' &&
-               gdk_keyval_to_upper(keyval) == GDK_KEY_A + (entry.key - 'A');
+        if (entry.key >= 'A' && entry.key <= 'Z')
+            return {GDK_KEY_a + (entry.key - 'A')};
+        return {};
     }
+}
+
+GdkModifierType ModifiersOf(const CAccelEntry& entry) {
+    guint mods = 0;
+    if (entry.fVirt & FCONTROL)
+        mods |= GDK_CONTROL_MASK;
+    if (entry.fVirt & FSHIFT)
+        mods |= GDK_SHIFT_MASK;
+    if (entry.fVirt & FALT)
+        mods |= GDK_MOD1_MASK;
+    return GdkModifierType(mods);
 }
 
 // A text field of the window (in a bar beside the view) keeps its own editing keys;
@@ -156,35 +171,26 @@ bool FieldTakesKey(GtkWidget* window, UINT nID) {
 
 } // namespace
 
-gboolean CFrameWndPeer::OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer self) {
-    auto* pPeer = static_cast<CFrameWndPeer*>(self);
-    if (!pPeer->pAccel)
-        return FALSE;
-    const guint mods = event->state & gtk_accelerator_get_default_mod_mask();
-    unsigned fVirt = 0;
-    if (mods & GDK_CONTROL_MASK)
-        fVirt |= FCONTROL;
-    if (mods & GDK_SHIFT_MASK)
-        fVirt |= FSHIFT;
-    if (mods & GDK_MOD1_MASK)
-        fVirt |= FALT;
-    if (mods & ~(GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK))
-        return FALSE;
-    // The keyval without Shift's effect, so Shift+Insert is Insert with Shift.
-    guint keyval = event->keyval;
-    gdk_keymap_translate_keyboard_state(
-        gdk_keymap_get_for_display(gdk_window_get_display(event->window)), event->hardware_keycode,
-        GdkModifierType(0), event->group, &keyval, nullptr, nullptr, nullptr);
-    for (const CAccelEntry& entry : pPeer->pAccel->entries) {
-        if ((entry.fVirt & (FCONTROL | FSHIFT | FALT)) == fVirt && KeyMatches(entry, keyval)) {
-            CView* pView = pPeer->pFrame->GetActiveView();
-            if ((pView && pView->TakesKeyFor(entry.cmd)) || FieldTakesKey(window, entry.cmd))
-                return FALSE;
+std::vector<CKeyBinding> CFrameWndPeer::AcceleratorBindings() {
+    std::vector<CKeyBinding> bindings;
+    if (!pAccel)
+        return bindings;
+    GtkWidget* window = AfxGetWidget(pFrame->m_hWnd);
+    for (const CAccelEntry& entry : pAccel->entries) {
+        CKeyBinding binding;
+        for (guint nKeyval : KeyvalsOf(entry))
+            binding.chords.push_back({nKeyval, ModifiersOf(entry)});
+        const UINT nID = entry.cmd;
+        binding.action = [this, window, nID](const GdkEventKey*) {
+            CView* pView = pFrame->GetActiveView();
+            if ((pView && pView->TakesKeyFor(nID)) || FieldTakesKey(window, nID))
+                return false;
             // The table takes the key; a disabled command does nothing.
-            pPeer->pFrame->ExecuteCommand(entry.cmd);
+            pFrame->ExecuteCommand(nID);
             AfxScheduleIdleUpdate();
-            return TRUE;
-        }
+            return true;
+        };
+        bindings.push_back(std::move(binding));
     }
-    return FALSE;
+    return bindings;
 }

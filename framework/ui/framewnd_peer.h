@@ -3,6 +3,7 @@
 
 #include "../core/framewnd.h"
 #include "../core/resources.h"
+#include "windowkeys.h"
 
 #include <gtk/gtk.h>
 #include <vector>
@@ -29,5 +30,6 @@ struct CFrameWndPeer : CWndPeer {
 
     static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
     static void OnWindowGone(gpointer self, GObject* window);
-    static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
+    // The window's accelerators, for its key table.
+    std::vector<CKeyBinding> AcceleratorBindings();
 };
