@@ -105,8 +105,7 @@ void CBrowserView::ConnectSignals(WebKitWebView* pWebView) {
          })},
         {"button-press-event",
          G_CALLBACK(+[](GtkWidget*, GdkEventButton* event, CBrowserView* p) -> gboolean {
-             p->OnButtonPress(event);
-             return FALSE;
+             return p->OnButtonPress(event);
          })},
         {"button-release-event",
          G_CALLBACK(+[](GtkWidget*, GdkEventButton* event, CBrowserView* p) -> gboolean {
@@ -266,10 +265,19 @@ bool CBrowserView::OnPermissionRequest(WebKitPermissionRequest* pRequest) {
     return m_pointerLock.OnPermissionRequest(pRequest);
 }
 
-// Counted before the page can act on it.
-void CBrowserView::OnButtonPress(const GdkEventButton* event) {
+// Counted before the page can act on it. The mouse's back and forward
+// buttons are the user's, not the page's.
+bool CBrowserView::OnButtonPress(const GdkEventButton* event) {
+    constexpr guint kBackButton = 8;
+    constexpr guint kForwardButton = 9;
+    if (event->button == kBackButton || event->button == kForwardButton) {
+        if (event->type == GDK_BUTTON_PRESS)
+            event->button == kBackButton ? GoBack() : GoForward();
+        return true;
+    }
     m_state.Gestures().OnButtonPress(event);
     m_fullscreen.OnPageButton(event);
+    return false;
 }
 
 void CBrowserView::OnButtonRelease(const GdkEventButton* event) {
@@ -381,9 +389,36 @@ std::vector<CKeyBinding> CBrowserView::KeyBindings() {
           {GDK_KEY_KP_0, kCtrl, kShift},
           {GDK_KEY_KP_Insert, kCtrl, kShift}},
          zoom(0)},
+        // Back and forward; Backspace stays with the page.
+        {{{GDK_KEY_Left, kAlt}, {GDK_KEY_KP_Left, kAlt}, {GDK_KEY_Back}},
+         [this](const GdkEventKey*) {
+             GoBack();
+             return true;
+         }},
+        {{{GDK_KEY_Right, kAlt}, {GDK_KEY_KP_Right, kAlt}, {GDK_KEY_Forward}},
+         [this](const GdkEventKey*) {
+             GoForward();
+             return true;
+         }},
         // What the window itself has (the main window's downloads bar).
         {{}, [this](const GdkEventKey* event) { return m_window.OnWindowKey(event); }},
     };
+}
+
+bool CBrowserView::GoBack() {
+    WebKitWebView* pWebView = GetWebView();
+    if (!pWebView || !webkit_web_view_can_go_back(pWebView))
+        return false;
+    LeavePage([pWebView] { webkit_web_view_go_back(pWebView); });
+    return true;
+}
+
+bool CBrowserView::GoForward() {
+    WebKitWebView* pWebView = GetWebView();
+    if (!pWebView || !webkit_web_view_can_go_forward(pWebView))
+        return false;
+    LeavePage([pWebView] { webkit_web_view_go_forward(pWebView); });
+    return true;
 }
 
 void CBrowserView::OnCommittedChanged() {

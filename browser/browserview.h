@@ -72,6 +72,10 @@ public:
     void LeavePage(const std::function<void()>& fnNavigate);
     // Opens an address the user gave (typed, dropped) as LeavePage does.
     void OpenUserAddress(const std::string& address);
+    // Back and forward in the view's history, as the program's own
+    // navigation does; false when there is no page to go to.
+    bool GoBack();
+    bool GoForward();
     // The print dialog for the page, over the view's window; nothing while
     // the view has no page.
     void PrintPage();
@@ -102,7 +106,7 @@ private:
     bool OnPrint(WebKitPrintOperation* pOperation);
     bool OnAuthenticate(WebKitAuthenticationRequest* pRequest);
     bool OnPermissionRequest(WebKitPermissionRequest* pRequest);
-    void OnButtonPress(const GdkEventButton* event);
+    bool OnButtonPress(const GdkEventButton* event);
     void OnButtonRelease(const GdkEventButton* event);
     bool OnEnterFullscreen();
     void OnLeaveFullscreen();

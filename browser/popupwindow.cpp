@@ -181,7 +181,7 @@ void CPopupWindow::OnPageClosed() {
     gtk_widget_destroy(m_pWindow);
 }
 
-// The close box asks the page first (its beforeunload).
+// The close box and Ctrl+W ask the page first (its beforeunload).
 void CPopupWindow::Close() {
     GtkWidget* window = m_pWindow;
     m_pView->ClosePageWindow([window] { gtk_widget_destroy(window); });
@@ -212,7 +212,8 @@ void CPopupWindow::OnDownloadStarted(WebKitWebContext*, WebKitDownload* download
 }
 
 // The main window's undo and print keys (the engine binds cut, copy and
-// paste itself).
+// paste itself), and Ctrl+W, which closes the window as its close box does.
+// Escape stays with the page.
 std::vector<CKeyBinding> CPopupWindow::KeyBindings() {
     return {
         {{{GDK_KEY_z, GDK_CONTROL_MASK}, {GDK_KEY_BackSpace, GDK_MOD1_MASK}},
@@ -227,6 +228,11 @@ std::vector<CKeyBinding> CPopupWindow::KeyBindings() {
         {{{GDK_KEY_p, GDK_CONTROL_MASK}},
          [this](const GdkEventKey*) {
              m_pView->PrintPage();
+             return true;
+         }},
+        {{{GDK_KEY_w, GDK_CONTROL_MASK}},
+         [this](const GdkEventKey*) {
+             Close(); // may take this window
              return true;
          }},
     };
