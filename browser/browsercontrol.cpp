@@ -4,8 +4,6 @@
 #include "browser/downloads.h"
 #include "browser/downloadsbar.h"
 #include "browser/downloadspane.h"
-#include "browser/enginestart.h"
-#include "browser/instance.h"
 #include "browser/pagebar.h"
 #include "browser/viewpainting.h"
 #include "browser/webcontext.h"
@@ -85,18 +83,6 @@ public:
 };
 
 } // namespace
-
-bool JoinRunningSession(int argc, const char* const* argv) {
-    return HandStartToRunningInstance(argc, argv);
-}
-
-void LeaveSession() {
-    StopServingStarts();
-}
-
-void PrepareEngine() {
-    PrepareEngineForDesktop();
-}
 
 void InstallBrowserControl() {
     static CBrowserControl s_control;

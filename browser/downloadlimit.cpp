@@ -134,17 +134,17 @@ void CDownloadLimit::Admit(WebKitDownload* pDownload, std::function<void(bool)> 
             bGesture ? "started by the user" : "started by the page");
     std::shared_ptr<CPageLoad> load = m_pLoad;
     switch (load->allowance.Admit(bGesture)) {
-    case CDownloadAllowance::Verdict::go:
+    case CDownloadAllowance::CVerdict::go:
         decide(true);
         break;
-    case CDownloadAllowance::Verdict::ask:
+    case CDownloadAllowance::CVerdict::ask:
         load->held.push_back(std::move(decide));
         load->Ask();
         break;
-    case CDownloadAllowance::Verdict::hold:
+    case CDownloadAllowance::CVerdict::hold:
         load->held.push_back(std::move(decide));
         break;
-    case CDownloadAllowance::Verdict::refuse:
+    case CDownloadAllowance::CVerdict::refuse:
         decide(false);
         break;
     }

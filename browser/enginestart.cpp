@@ -1,5 +1,7 @@
 #include "browser/enginestart.h"
 
+#include "browser/browsercontrol.h"
+
 #include "browser/rules/directpainting.h"
 
 #include <X11/Xlib.h>
@@ -48,7 +50,11 @@ std::optional<bool> XDesktopComposites() {
 
 } // namespace
 
-void PrepareEngineForDesktop() {
+// Where GTK will draw on an X desktop that has no compositing manager,
+// pages are painted directly, and the engine is told what it would
+// otherwise load the GL driver to find out (rules/directpainting.h).
+// Elsewhere it does nothing.
+void PrepareEngine() {
     if (!GtkWillDrawOnX() || XDesktopComposites().value_or(true))
         return;
     for (const CEngineSetting& setting :

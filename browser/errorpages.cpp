@@ -18,7 +18,7 @@ void ReplaceAll(std::string& text, std::string_view placeholder, std::string_vie
         text.replace(pos, placeholder.size(), value);
 }
 
-// One page layout for every message, from res/web/error.html: a title,
+// One page layout for every message, from browser/web/error.html: a title,
 // paragraphs, the address, and how to try again. In the template {{title}}
 // stands for the title; the line holding {{paragraph}} is repeated for each
 // paragraph; the line holding {{address}} is left out when there is no

@@ -1,4 +1,12 @@
-#include "browser/instance.h"
+// One Trelvane per user session: the first start registers the program on
+// the session bus under the desktop entry's id (GApplication), and a later
+// start hands its work to it and ends, so every window shares the one
+// session with its lasting log-ins. A later start without an argument
+// brings the running main window to the front; one with a web address
+// opens it in a new window of the running program. A start with a
+// document keeps to itself. Without a session bus every start runs on its
+// own.
+#include "browser/browsercontrol.h"
 
 #include "browser/forwardednotice.h"
 #include "browser/popupwindow.h"
@@ -90,7 +98,11 @@ void OnOpen(GApplication*, GFile** files, gint nFiles, const gchar*, gpointer) {
 
 } // namespace
 
-bool HandStartToRunningInstance(int argc, const char* const* argv) {
+// Before the window system starts. True when a running instance took the
+// start over: this process has nothing more to do. Otherwise this process
+// is the running instance from now on (when there is a session bus), and
+// serves other starts from its main loop for as long as it lives.
+bool JoinRunningSession(int argc, const char* const* argv) {
     if (!HasSessionBus())
         return false;
     const CStartRequest request = RequestOf(argc, argv);
@@ -128,7 +140,10 @@ bool HandStartToRunningInstance(int argc, const char* const* argv) {
     return true;
 }
 
-void StopServingStarts() {
+// Later starts no longer find this one, and run on their own (or become the
+// running instance) instead of handing their work to a program that is
+// going.
+void LeaveSession() {
     // The last reference: the name is given back on the bus.
     RunningInstance().reset();
 }

@@ -1,5 +1,5 @@
 // The scripts the browser runs in pages and the template of its own pages:
-// files under res/web/, compiled into the program when it is built (see
+// files under browser/web/, compiled into the program when it is built (see
 // cmake/EmbedText.cmake), so using one reads no file at run time.
 #pragma once
 
@@ -7,13 +7,13 @@
 
 namespace browser {
 
-// res/web/document-title.js: the document's own title.
+// browser/web/document-title.js: the document's own title.
 extern const std::string_view g_strDocumentTitleScript;
-// res/web/unselect.js: clears the page's selection.
+// browser/web/unselect.js: clears the page's selection.
 extern const std::string_view g_strUnselectScript;
-// res/web/history-guard.js: entries a page adds by itself replace its own.
+// browser/web/history-guard.js: entries a page adds by itself replace its own.
 extern const std::string_view g_strHistoryGuardScript;
-// res/web/error.html: the page shown in place of one that cannot be shown.
+// browser/web/error.html: the page shown in place of one that cannot be shown.
 extern const std::string_view g_strErrorPageTemplate;
 
 } // namespace browser

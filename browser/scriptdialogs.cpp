@@ -84,7 +84,7 @@ bool CScriptDialogs::Dismiss() {
 bool CScriptDialogs::OnScriptDialog(WebKitScriptDialog* dialog) {
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
     switch (m_limit.OnDialog()) {
-    case CPageDialogLimit::Decision::refuse:
+    case CPageDialogLimit::CDecision::refuse:
         // Answered as cancelled when the handler returns: an alert returns,
         // confirm gives false and prompt null; the page may be left.
         if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
@@ -92,10 +92,10 @@ bool CScriptDialogs::OnScriptDialog(WebKitScriptDialog* dialog) {
         else if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM)
             webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
         return true;
-    case CPageDialogLimit::Decision::show:
+    case CPageDialogLimit::CDecision::show:
         Show(dialog, false);
         return true;
-    case CPageDialogLimit::Decision::showWithOptOut:
+    case CPageDialogLimit::CDecision::showWithOptOut:
     default:
         Show(dialog, true);
         return true;

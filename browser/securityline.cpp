@@ -2,22 +2,6 @@
 
 namespace browser {
 
-namespace {
-
-const char* IconName(CPageSecurity security) {
-    switch (security) {
-    case CPageSecurity::secure:
-        return "channel-secure-symbolic";
-    case CPageSecurity::certificateError:
-        return "dialog-warning-symbolic";
-    case CPageSecurity::insecure:
-        break;
-    }
-    return "channel-insecure-symbolic";
-}
-
-} // namespace
-
 CSecurityLine::CSecurityLine(CContent content) {
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     m_pBox.reset(GTK_WIDGET(g_object_ref_sink(box)));
@@ -52,8 +36,9 @@ void CSecurityLine::Show(const CPageState& state) {
 }
 
 void CSecurityLine::Show(const char* uri, CPageSecurity security) {
-    const char* text = PageSecurityText(security);
-    gtk_image_set_from_icon_name(GTK_IMAGE(m_pIcon), IconName(security), GTK_ICON_SIZE_MENU);
+    const CPageSecurityLook& look = PageSecurityLook(security);
+    const char* text = look.pszText;
+    gtk_image_set_from_icon_name(GTK_IMAGE(m_pIcon), look.pszIconName, GTK_ICON_SIZE_MENU);
     if (AtkObject* accessible = gtk_widget_get_accessible(m_pIcon))
         atk_object_set_name(accessible, text);
     gtk_widget_set_tooltip_text(m_pIcon, text);

@@ -2,28 +2,28 @@
 
 namespace browser {
 
-CDownloadAllowance::Verdict CDownloadAllowance::Admit(bool bUserGesture) {
+CDownloadAllowance::CVerdict CDownloadAllowance::Admit(bool bUserGesture) {
     if (bUserGesture)
-        return Verdict::go;
+        return CVerdict::go;
     switch (m_state) {
-    case State::none:
-        m_state = State::oneGone;
-        return Verdict::go;
-    case State::oneGone:
-        m_state = State::asking;
-        return Verdict::ask;
-    case State::asking:
-        return Verdict::hold;
-    case State::allowed:
-        return Verdict::go;
-    case State::refused:
-        return Verdict::refuse;
+    case CState::none:
+        m_state = CState::oneGone;
+        return CVerdict::go;
+    case CState::oneGone:
+        m_state = CState::asking;
+        return CVerdict::ask;
+    case CState::asking:
+        return CVerdict::hold;
+    case CState::allowed:
+        return CVerdict::go;
+    case CState::refused:
+        return CVerdict::refuse;
     }
-    return Verdict::refuse;
+    return CVerdict::refuse;
 }
 
 void CDownloadAllowance::Answer(bool bAllow) {
-    m_state = bAllow ? State::allowed : State::refused;
+    m_state = bAllow ? CState::allowed : CState::refused;
 }
 
 } // namespace browser

@@ -9,21 +9,21 @@ namespace browser {
 
 class CDownloadAllowance {
 public:
-    enum class Verdict {
+    enum class CVerdict {
         go,     // start it
         ask,    // hold it, and ask the user now
         hold,   // hold it: the question is up
         refuse, // the user said no for this page load
     };
 
-    Verdict Admit(bool bUserGesture);
+    CVerdict Admit(bool bUserGesture);
     // The user's answer to the question.
     void Answer(bool bAllow);
-    bool IsAsking() const { return m_state == State::asking; }
+    bool IsAsking() const { return m_state == CState::asking; }
 
 private:
-    enum class State { none, oneGone, asking, allowed, refused };
-    State m_state = State::none;
+    enum class CState { none, oneGone, asking, allowed, refused };
+    CState m_state = CState::none;
 };
 
 } // namespace browser

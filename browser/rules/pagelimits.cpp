@@ -7,10 +7,10 @@ void CPageDialogLimit::OnNewPage() {
     m_bSilenced = false;
 }
 
-CPageDialogLimit::Decision CPageDialogLimit::OnDialog() {
+CPageDialogLimit::CDecision CPageDialogLimit::OnDialog() {
     if (m_bSilenced)
-        return Decision::refuse;
-    return ++m_nAsked == 1 ? Decision::show : Decision::showWithOptOut;
+        return CDecision::refuse;
+    return ++m_nAsked == 1 ? CDecision::show : CDecision::showWithOptOut;
 }
 
 void CPagePrintLimit::OnNewPage() {

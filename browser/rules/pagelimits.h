@@ -9,7 +9,7 @@ namespace browser {
 // Script dialogs (alert, confirm, prompt, leave page) of one page load.
 class CPageDialogLimit {
 public:
-    enum class Decision {
+    enum class CDecision {
         show,           // the first dialog of the page
         showWithOptOut, // a later one: offers to refuse the page's further dialogs
         refuse,         // answered at once as cancelled, nothing shown
@@ -18,7 +18,7 @@ public:
     // A new page has been committed to the view.
     void OnNewPage();
     // The page asks for a dialog.
-    Decision OnDialog();
+    CDecision OnDialog();
     // The user refused the page's further dialogs, or left the page.
     void Silence() { m_bSilenced = true; }
     bool IsSilenced() const { return m_bSilenced; }

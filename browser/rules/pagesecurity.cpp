@@ -25,16 +25,23 @@ CPageSecurity ClassifyPageSecurity(std::string_view uri, bool bHasTlsInfo,
     return bHasTlsInfo ? CPageSecurity::secure : CPageSecurity::insecure;
 }
 
-const char* PageSecurityText(CPageSecurity security) {
+const CPageSecurityLook& PageSecurityLook(CPageSecurity security) {
+    static constexpr CPageSecurityLook kSecure{"安全连接", "channel-secure-symbolic"};
+    static constexpr CPageSecurityLook kInsecure{"不安全", "channel-insecure-symbolic"};
+    static constexpr CPageSecurityLook kCertificateError{"证书错误", "dialog-warning-symbolic"};
     switch (security) {
     case CPageSecurity::secure:
-        return "安全连接";
+        return kSecure;
     case CPageSecurity::certificateError:
-        return "证书错误";
+        return kCertificateError;
     case CPageSecurity::insecure:
         break;
     }
-    return "不安全";
+    return kInsecure;
+}
+
+const char* PageSecurityText(CPageSecurity security) {
+    return PageSecurityLook(security).pszText;
 }
 
 CAddressParts SplitAddress(std::string_view uri) {

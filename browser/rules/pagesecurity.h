@@ -18,7 +18,13 @@ enum class CPageSecurity {
 // or the failed load this page stands in for, was not trusted.
 CPageSecurity ClassifyPageSecurity(std::string_view uri, bool bHasTlsInfo, bool bCertificateErrors);
 
-// What the state reads as: "安全连接", "不安全", "证书错误".
+// How a window shows the state: what it reads as ("安全连接", "不安全",
+// "证书错误") and the icon that stands for it.
+struct CPageSecurityLook {
+    const char* pszText;
+    const char* pszIconName;
+};
+const CPageSecurityLook& PageSecurityLook(CPageSecurity security);
 const char* PageSecurityText(CPageSecurity security);
 
 // An address in the parts a window shows: the scheme up to the host

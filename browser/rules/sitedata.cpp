@@ -26,9 +26,9 @@ CSiteDataStore::CSiteDataStore(std::string dataDir, std::string cacheDir)
     if (!MakePrivateDirectory(m_strDataDir) || !MakePrivateDirectory(m_strCacheDir))
         return;
     TakeLock();
-    if (m_problem == Problem::none)
+    if (m_problem == CProblem::none)
         CheckCookieStore();
-    if (m_problem != Problem::none)
+    if (m_problem != CProblem::none)
         m_lock.Reset();
 }
 
@@ -42,7 +42,7 @@ bool CSiteDataStore::MakePrivateDirectory(const std::string& dir) {
     // Made by someone else with a looser mode: only this user may look in.
     if (!bMade || stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
         ((st.st_mode & 0077) != 0 && chmod(dir.c_str(), 0700) != 0)) {
-        m_problem = Problem::noDirectory;
+        m_problem = CProblem::noDirectory;
         m_strProblemPath = dir;
         return false;
     }
@@ -53,7 +53,7 @@ void CSiteDataStore::TakeLock() {
     const std::string path = Join(m_strDataDir, kLockName);
     m_lock.Reset(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!m_lock.IsValid()) {
-        m_problem = Problem::noDirectory;
+        m_problem = CProblem::noDirectory;
         m_strProblemPath = m_strDataDir;
         return;
     }
@@ -63,7 +63,7 @@ void CSiteDataStore::TakeLock() {
         result = flock(m_lock.Get(), LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
-        m_problem = errno == EWOULDBLOCK ? Problem::inUse : Problem::noDirectory;
+        m_problem = errno == EWOULDBLOCK ? CProblem::inUse : CProblem::noDirectory;
         m_strProblemPath = m_strDataDir;
     }
 }
@@ -73,7 +73,7 @@ void CSiteDataStore::CheckCookieStore() {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) {
         if (errno != ENOENT) { // none yet: the engine makes it
-            m_problem = Problem::storeUnreadable;
+            m_problem = CProblem::storeUnreadable;
             m_strProblemPath = path;
         }
         return;
@@ -81,14 +81,14 @@ void CSiteDataStore::CheckCookieStore() {
     // Followed, a link would have the engine keep log-ins wherever it
     // points (and make a store there when it points nowhere).
     if (S_ISLNK(st.st_mode)) {
-        m_problem = Problem::storeIsLink;
+        m_problem = CProblem::storeIsLink;
         m_strProblemPath = path;
         return;
     }
     // Not blocking: a pipe in its place must not stop the start.
     CUniqueFd store(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!store.IsValid() || fstat(store.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        m_problem = Problem::storeUnreadable;
+        m_problem = CProblem::storeUnreadable;
         m_strProblemPath = path;
         return;
     }
@@ -100,7 +100,7 @@ void CSiteDataStore::CheckCookieStore() {
         SetAside(path);
         break;
     case CSqliteFileCheck::unreadable:
-        m_problem = Problem::storeUnreadable;
+        m_problem = CProblem::storeUnreadable;
         m_strProblemPath = path;
         break;
     }
@@ -109,13 +109,13 @@ void CSiteDataStore::CheckCookieStore() {
 void CSiteDataStore::SetAside(const std::string& path) {
     m_strSetAsidePath = SetAsideDamagedFile(path);
     if (m_strSetAsidePath.empty()) {
-        m_problem = Problem::storeCorrupt;
+        m_problem = CProblem::storeCorrupt;
         m_strProblemPath = path;
     }
 }
 
 std::string CSiteDataStore::GetSetAsideMessage() const {
-    if (m_strSetAsidePath.empty() || m_problem != Problem::none)
+    if (m_strSetAsidePath.empty() || m_problem != CProblem::none)
         return "";
     return "保存登录信息的文件已损坏，已改名为 " + m_strSetAsidePath +
            " 保留。之前保存的登录信息无法使用，需要重新登录；从现在起新的登录信息会照常保存。";
@@ -124,21 +124,21 @@ std::string CSiteDataStore::GetSetAsideMessage() const {
 std::string CSiteDataStore::GetProblemMessage() const {
     std::string reason;
     switch (m_problem) {
-    case Problem::none:
+    case CProblem::none:
         return "";
-    case Problem::noDirectory:
+    case CProblem::noDirectory:
         reason = "无法使用目录 " + m_strProblemPath;
         break;
-    case Problem::inUse:
+    case CProblem::inUse:
         reason = "另一个正在运行的 Trelvane 正在使用它们";
         break;
-    case Problem::storeUnreadable:
+    case CProblem::storeUnreadable:
         reason = "无法读写文件 " + m_strProblemPath;
         break;
-    case Problem::storeCorrupt:
+    case CProblem::storeCorrupt:
         reason = "文件 " + m_strProblemPath + " 已损坏";
         break;
-    case Problem::storeIsLink:
+    case CProblem::storeIsLink:
         reason = "文件 " + m_strProblemPath + " 是一个符号链接";
         break;
     }

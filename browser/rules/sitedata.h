@@ -12,7 +12,7 @@ namespace browser {
 
 class CSiteDataStore {
 public:
-    enum class Problem {
+    enum class CProblem {
         none,
         noDirectory,     // a directory cannot be made, tightened or written
         inUse,           // another running instance holds the lock
@@ -29,8 +29,8 @@ public:
     // and only while there is no problem.
     CSiteDataStore(std::string dataDir, std::string cacheDir);
 
-    Problem GetProblem() const { return m_problem; }
-    bool IsUsable() const { return m_problem == Problem::none; }
+    CProblem GetProblem() const { return m_problem; }
+    bool IsUsable() const { return m_problem == CProblem::none; }
     const std::string& GetDataDir() const { return m_strDataDir; }
     const std::string& GetCacheDir() const { return m_strCacheDir; }
     std::string GetCookieStorePath() const;
@@ -52,7 +52,7 @@ private:
     std::string m_strDataDir;
     std::string m_strCacheDir;
     CUniqueFd m_lock;
-    Problem m_problem = Problem::none;
+    CProblem m_problem = CProblem::none;
     std::string m_strProblemPath;
     std::string m_strSetAsidePath;
 };

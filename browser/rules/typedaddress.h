@@ -9,13 +9,13 @@
 namespace browser {
 
 struct CTypedAddress {
-    enum Kind {
+    enum CKind {
         open,         // strAddress is what the view loads
         refused,      // a scheme other than http, https or about:blank
         notAnAddress, // words, nothing, or a host that cannot be one
         search,       // words: strAddress is the search page for them
     };
-    Kind kind;
+    CKind kind;
     std::string strAddress; // what to load; for one refused, the text as typed
 };
 

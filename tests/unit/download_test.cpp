@@ -227,7 +227,7 @@ TEST_F(DownloadFileTest, LeftoversOfOursGoAndNothingElse) {
 }
 
 TEST(DownloadAllowance, OneUnrequestedDownloadPerPageLoadThenOneQuestion) {
-    using V = browser::CDownloadAllowance::Verdict;
+    using V = browser::CDownloadAllowance::CVerdict;
     for (const bool bAllow : {true, false}) {
         SCOPED_TRACE(bAllow);
         browser::CDownloadAllowance load;

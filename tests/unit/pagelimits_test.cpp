@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
-using Decision = browser::CPageDialogLimit::Decision;
+using CDecision = browser::CPageDialogLimit::CDecision;
 
 TEST(PageDialogLimit, OffersTheOptOutFromTheSecondDialogAndRefusesOnceSilenced) {
     browser::CPageDialogLimit limit;
-    EXPECT_EQ(limit.OnDialog(), Decision::show);
-    EXPECT_EQ(limit.OnDialog(), Decision::showWithOptOut);
-    EXPECT_EQ(limit.OnDialog(), Decision::showWithOptOut);
+    EXPECT_EQ(limit.OnDialog(), CDecision::show);
+    EXPECT_EQ(limit.OnDialog(), CDecision::showWithOptOut);
+    EXPECT_EQ(limit.OnDialog(), CDecision::showWithOptOut);
     limit.Silence();
-    EXPECT_EQ(limit.OnDialog(), Decision::refuse);
-    EXPECT_EQ(limit.OnDialog(), Decision::refuse);
+    EXPECT_EQ(limit.OnDialog(), CDecision::refuse);
+    EXPECT_EQ(limit.OnDialog(), CDecision::refuse);
     limit.OnNewPage();
     EXPECT_FALSE(limit.IsSilenced());
-    EXPECT_EQ(limit.OnDialog(), Decision::show);
+    EXPECT_EQ(limit.OnDialog(), CDecision::show);
 }
 
 TEST(PagePrintLimit, RefusesThePageOnlyAfterTheUserCancelledItsOwnDialog) {

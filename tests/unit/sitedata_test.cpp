@@ -13,7 +13,7 @@
 namespace {
 
 using unit::fs::path;
-using Problem = browser::CSiteDataStore::Problem;
+using CProblem = browser::CSiteDataStore::CProblem;
 
 constexpr char kHeader[] = "SQLite format 3"; // 16 bytes with its NUL
 
@@ -43,7 +43,7 @@ TEST_F(SiteData, MakesBothDirectoriesPrivate) {
     unit::fs::create_directories(m_cache);
     ::chmod(m_cache.c_str(), 0755); // made by someone else, looser
     browser::CSiteDataStore store(m_data, m_cache);
-    EXPECT_EQ(store.GetProblem(), Problem::none);
+    EXPECT_EQ(store.GetProblem(), CProblem::none);
     EXPECT_EQ(store.GetProblemMessage(), "");
     EXPECT_EQ(ModeOf(m_data), 0700u);
     EXPECT_EQ(ModeOf(m_cache), 0700u);
@@ -56,13 +56,13 @@ TEST_F(SiteData, OneRunningInstanceAtATime) {
         browser::CSiteDataStore first(m_data, m_cache);
         ASSERT_TRUE(first.IsUsable());
         browser::CSiteDataStore second(m_data, m_cache);
-        EXPECT_EQ(second.GetProblem(), Problem::inUse);
+        EXPECT_EQ(second.GetProblem(), CProblem::inUse);
         EXPECT_EQ(second.GetProblemMessage(),
                   "无法使用保存的登录信息（另一个正在运行的 Trelvane 正在使用它们），"
                   "本次的登录信息将不会被保存。");
         // The refused one gave nothing up: a third is refused as well.
         browser::CSiteDataStore third(m_data, m_cache);
-        EXPECT_EQ(third.GetProblem(), Problem::inUse);
+        EXPECT_EQ(third.GetProblem(), CProblem::inUse);
     }
     browser::CSiteDataStore afterwards(m_data, m_cache);
     EXPECT_TRUE(afterwards.IsUsable());
@@ -101,7 +101,7 @@ TEST_F(SiteData, AWholeCookieStoreIsLeftAsItIs) {
         if (bEmpty)
             WriteAll(cookies, "");
         browser::CSiteDataStore store(m_data, m_cache);
-        EXPECT_EQ(store.GetProblem(), Problem::none);
+        EXPECT_EQ(store.GetProblem(), CProblem::none);
         EXPECT_EQ(store.GetSetAsideMessage(), "");
         EXPECT_EQ(ReadAll(cookies), bytes);
         EXPECT_EQ(SetAside(m_data), std::vector<path>{});
@@ -136,7 +136,7 @@ TEST_F(SiteData, ADamagedCookieStoreIsSetAsideWithItsJournal) {
         WriteAll(data / "cookies.sqlite-wal", "wal");
         WriteAll(data / "cookies.sqlite-journal", "");
         browser::CSiteDataStore store(data, dir / "cache");
-        EXPECT_EQ(store.GetProblem(), Problem::none);
+        EXPECT_EQ(store.GetProblem(), CProblem::none);
         const auto aside = SetAside(data);
         ASSERT_GE(aside.size(), 3u); // the store and the files beside it
         const path& moved = aside[0];
@@ -154,7 +154,7 @@ TEST_F(SiteData, ADamagedCookieStoreIsSetAsideWithItsJournal) {
                       " 保留。之前保存的登录信息无法使用，需要重新登录；从现在起新的登录信息会照常"
                       "保存。");
         // This run keeps the data: it holds the lock.
-        EXPECT_EQ(browser::CSiteDataStore(data, dir / "cache").GetProblem(), Problem::inUse);
+        EXPECT_EQ(browser::CSiteDataStore(data, dir / "cache").GetProblem(), CProblem::inUse);
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(SiteData, ADamagedStoreNeverReplacesOneSetAsideBefore) {
     for (const char* bytes : {"first damaged", "second damaged", "third damaged"}) {
         WriteAll(cookies, bytes);
         browser::CSiteDataStore store(m_data, m_cache);
-        EXPECT_EQ(store.GetProblem(), Problem::none);
+        EXPECT_EQ(store.GetProblem(), CProblem::none);
     }
     std::vector<std::string> kept;
     for (const path& p : SetAside(m_data))
@@ -184,7 +184,7 @@ TEST_F(SiteData, AStoreReachedThroughALinkIsRefused) {
         const std::string bytes = bDangling ? "" : MakeDatabase(elsewhere, 3);
         unit::fs::create_symlink(elsewhere, cookies);
         browser::CSiteDataStore store(m_data, m_cache);
-        EXPECT_EQ(store.GetProblem(), Problem::storeIsLink);
+        EXPECT_EQ(store.GetProblem(), CProblem::storeIsLink);
         EXPECT_EQ(store.GetProblemMessage(), "无法使用保存的登录信息（文件 " + cookies.string() +
                                                  " 是一个符号链接），本次的登录信息将不会被保存。");
         EXPECT_EQ(unit::fs::exists(elsewhere), !bDangling) << "nothing is made where it points";
@@ -199,7 +199,7 @@ TEST_F(SiteData, StoreThatCannotBeOpened) {
     const path cookies = m_data / "cookies.sqlite";
     unit::fs::create_directories(cookies); // a directory in its place
     browser::CSiteDataStore store(m_data, m_cache);
-    EXPECT_EQ(store.GetProblem(), Problem::storeUnreadable);
+    EXPECT_EQ(store.GetProblem(), CProblem::storeUnreadable);
     EXPECT_NE(store.GetProblemMessage().find("无法读写文件 " + cookies.string()),
               std::string::npos);
     EXPECT_TRUE(unit::fs::is_directory(cookies));
@@ -211,14 +211,14 @@ TEST_F(SiteData, StoreWithoutPermission) {
     WriteAll(cookies, std::string(kHeader, sizeof kHeader));
     ::chmod(cookies.c_str(), 0400);
     unit::AsOrdinaryUser user(m_dir.Path()); // root would open any file
-    EXPECT_EQ(browser::CSiteDataStore(m_data, m_cache).GetProblem(), Problem::storeUnreadable);
+    EXPECT_EQ(browser::CSiteDataStore(m_data, m_cache).GetProblem(), CProblem::storeUnreadable);
 }
 
 TEST_F(SiteData, DirectoryThatCannotBeMade) {
     unit::fs::create_directories(m_dir / "share");
     WriteAll(m_data, "a file where the directory goes");
     browser::CSiteDataStore store(m_data, m_cache);
-    EXPECT_EQ(store.GetProblem(), Problem::noDirectory);
+    EXPECT_EQ(store.GetProblem(), CProblem::noDirectory);
     EXPECT_EQ(store.GetProblemMessage(), "无法使用保存的登录信息（无法使用目录 " + m_data.string() +
                                              "），本次的登录信息将不会被保存。");
     EXPECT_EQ(ReadAll(m_data), "a file where the directory goes");
