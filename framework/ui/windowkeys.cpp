@@ -122,13 +122,3 @@ void CWindowKeys::OnHierarchyChanged(GtkWidget* widget, GtkWidget*, gpointer sel
     GtkWindow* window = WindowOf(widget);
     static_cast<CWindowKeys*>(self)->MoveTo(window ? GTK_WIDGET(window) : nullptr);
 }
-
-void AfxWatchWindowKeys(GtkWidget* widget, CWindowKeyHandler handler) {
-    // Goes with the widget.
-    auto* pKeys = new CWindowKeys(widget, CKeyPrecedence::view,
-                                  {{{}, [handler = std::move(handler)](const GdkEventKey* event) {
-                                        return handler(const_cast<GdkEventKey*>(event));
-                                    }}});
-    g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget*, CWindowKeys* p) { delete p; }),
-                     pKeys);
-}

@@ -89,10 +89,3 @@ private:
     CKeyPrecedence m_precedence;
     std::vector<CKeyBinding> m_bindings;
 };
-
-// True takes the key.
-using CWindowKeyHandler = std::function<bool(GdkEventKey* event)>;
-
-// Offers every key pressed in the window that widget is in, or is put in
-// later, to handler while the widget lives, among a view's keys.
-void AfxWatchWindowKeys(GtkWidget* widget, CWindowKeyHandler handler);
