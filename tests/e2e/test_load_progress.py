@@ -90,5 +90,46 @@ class LoadProgress(unittest.TestCase):
         self.assertTrue(browser.running())
 
 
+class PopUpProgress(unittest.TestCase):
+    """A pop-up's view is made as the main window's: its status bar shows the
+    load's progress, and a page without a title is named by its address."""
+
+    def test_a_pop_up_shows_its_own_progress(self):
+        untitled = "http://slow.trelvane.test/untitled"
+        gate = threading.Event()
+        self.addCleanup(gate.set)
+        with Proxy() as proxy:
+            proxy.add(Settings.home_page, Page(title="首页", body=(
+                '<p><a style="font-size:40px" href="%s" target="_blank">新窗口</a></p>' % untitled)))
+            proxy.add(untitled, Page(body="<p>没有标题的页面</p>", gate=gate))
+            with Browser(proxy) as browser:
+                browser.wait_caption("首页 - Trelvane")
+                browser.focus()
+                browser.click(browser.find_in_page(lambda a: harness.role(a) == pyatspi.ROLE_LINK,
+                                                   title="首页", what="the link"))
+                proxy.wait_for_request(untitled)
+                popups = browser.wait_popups(lambda p: len(p) == 1, what="the pop-up")
+                window = browser.popup_window(popups[0][1])
+                harness.wait_until(lambda: progress("slow.trelvane.test").fullmatch(
+                    pop_up_status(window) or ""), 10,
+                    what=lambda: "the pop-up's progress; its status bar reads %r"
+                    % pop_up_status(window))
+                self.assertIsNone(progress("slow.trelvane.test").fullmatch(browser.status_texts()[0]),
+                                  "the main window is not loading")
+                harness.screenshot(harness.artifact("load-progress-pop-up.png"))
+                gate.set()
+                browser.wait_popups(lambda p: [c for _, c in p] == [untitled + " - Trelvane"],
+                                    what="the pop-up named by its address")
+                harness.wait_until(lambda: pop_up_status(window) == "就绪", 10,
+                                   what=lambda: "the pop-up ready; it reads %r" % pop_up_status(window))
+
+
+def pop_up_status(window):
+    """The text of a pop-up's status bar: its lowest label."""
+    labels = [acc for acc in harness.descendants(window, prune=harness.in_web_content)
+              if harness.role(acc) == pyatspi.ROLE_LABEL and harness.is_showing(acc)]
+    return harness.text_of(max(labels, key=lambda a: sum(harness.extents(a)[1::2]))) if labels else None
+
+
 if __name__ == "__main__":
     harness.main()
