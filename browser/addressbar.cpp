@@ -45,9 +45,12 @@ void CAddressBar::Open() {
     gtk_editable_select_region(GTK_EDITABLE(m_pEntry), 0, -1);
 }
 
+// A first Escape closes the list of visited pages alone.
 bool CAddressBar::CloseIfFocused() {
     if (!m_bar.HasFocus())
         return false;
+    if (m_completion && m_completion->CloseList())
+        return true;
     m_bar.Close();
     return true;
 }

@@ -6,7 +6,6 @@
 #include "browser/rules/typedaddress.h"
 #include "framework/core/gptr.h"
 
-#include <gdk/gdkkeysyms.h>
 #include <memory>
 
 namespace browser {
@@ -79,17 +78,10 @@ CAddressCompletion::CAddressCompletion(GtkEntry* pEntry,
       m_pModel(gtk_list_store_new(columnCount, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING,
                                   G_TYPE_BOOLEAN)),
       m_pCompletion(gtk_entry_completion_new()) {
-    // Before the completion's own handlers: it then finds the rows made,
-    // and Escape closes the list alone.
+    // Before the completion's own handlers: it then finds the rows made.
     g_signal_connect_swapped(m_pEntry.get(), "changed",
                              G_CALLBACK(+[](CAddressCompletion* self) { self->OnChanged(); }),
                              this);
-    g_signal_connect_swapped(
-        m_pEntry.get(), "key-press-event",
-        G_CALLBACK(+[](CAddressCompletion* self, GdkEventKey* event) -> gboolean {
-            return self->OnKey(event);
-        }),
-        this);
     GtkEntryCompletion* completion = m_pCompletion.get();
     gtk_entry_completion_set_model(completion, GTK_TREE_MODEL(m_pModel.get()));
     // The rows are chosen here already: every one of them is shown.
@@ -124,10 +116,9 @@ CAddressCompletion::CAddressCompletion(GtkEntry* pEntry,
         g_object_add_weak_pointer(G_OBJECT(m_pList), reinterpret_cast<gpointer*>(&m_pList));
 }
 
-// Escape while the list is shown closes the list, and leaves the bar: the
-// list is taken off the field and given back, which closes it.
-bool CAddressCompletion::OnKey(const GdkEventKey* event) {
-    if (event->keyval != GDK_KEY_Escape || !m_pList || !gtk_widget_get_mapped(m_pList))
+// The list is taken off the field and given back, which closes it.
+bool CAddressCompletion::CloseList() {
+    if (!m_pList || !gtk_widget_get_mapped(m_pList))
         return false;
     gtk_entry_set_completion(m_pEntry.get(), nullptr);
     gtk_entry_set_completion(m_pEntry.get(), m_pCompletion.get());

@@ -27,13 +27,14 @@ public:
 
     // Puts TEXT in the field without offering anything for it.
     void SetText(const std::string& text);
+    // Escape: closes the list while it is shown (true), and leaves the bar.
+    bool CloseList();
 
 private:
     enum CColumn { titleColumn, addressColumn, targetColumn, isSearchColumn, columnCount };
 
     void OnChanged();
     bool OnMatchSelected(GtkTreeIter* pIter);
-    bool OnKey(const GdkEventKey* event);
 
     CGObjectPtr<GtkEntry> m_pEntry; // held: the bar may be taken down before this goes
     std::function<void(const std::string&)> m_onOpen;

@@ -373,9 +373,8 @@ std::vector<CKeyBinding> CBrowserView::KeyBindings() {
          [this](const GdkEventKey*) {
              return m_findBar.CloseIfFocused() || m_addressBar.CloseIfFocused();
          }},
-        // The history bar.
-        {{{GDK_KEY_h, kCtrl}},
-         [this](const GdkEventKey* event) { return m_historyBar.OnWindowKey(event); }},
+        // The history bar: Ctrl+H, and its own keys while it has the focus.
+        {{}, [this](const GdkEventKey* event) { return m_historyBar.OnWindowKey(event); }},
         // Zoom.
         {{{GDK_KEY_plus, kCtrl, kShift},
           {GDK_KEY_equal, kCtrl, kShift},

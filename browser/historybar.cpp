@@ -52,11 +52,25 @@ public:
     CBar& operator=(const CBar&) = delete;
 
     bool OnWindowKey(const GdkEventKey* event) {
-        if (AfxKeyModifiers(event) != GDK_CONTROL_MASK ||
-            gdk_keyval_to_lower(event->keyval) != GDK_KEY_h)
+        if (AfxKeyModifiers(event) == GDK_CONTROL_MASK &&
+            gdk_keyval_to_lower(event->keyval) == GDK_KEY_h) {
+            Open();
+            return true;
+        }
+        // The bar's own keys, where the focus is in it.
+        GtkWidget* focus = FocusInBar();
+        if (!focus || AfxKeyModifiers(event) != 0)
             return false;
-        Open();
-        return true;
+        if (event->keyval == GDK_KEY_Escape) {
+            Close();
+            return true;
+        }
+        if (focus == m_pFilter && event->keyval == GDK_KEY_Down)
+            return OnFilterDown();
+        if (gtk_widget_is_ancestor(focus, m_pList) &&
+            (event->keyval == GDK_KEY_Delete || event->keyval == GDK_KEY_KP_Delete))
+            return OnListDelete();
+        return false;
     }
 
 private:
@@ -88,6 +102,16 @@ private:
         Fill();
         gtk_widget_show(m_pBar);
         gtk_widget_grab_focus(m_pFilter);
+    }
+
+    // The widget of the bar with the focus, if one has it.
+    GtkWidget* FocusInBar() const {
+        if (!m_pBar || !gtk_widget_get_visible(m_pBar))
+            return nullptr;
+        GtkWidget* toplevel = gtk_widget_get_toplevel(m_pBar);
+        GtkWidget* focus =
+            GTK_IS_WINDOW(toplevel) ? gtk_window_get_focus(GTK_WINDOW(toplevel)) : nullptr;
+        return focus && gtk_widget_is_ancestor(focus, m_pBar) ? focus : nullptr;
     }
 
     void Close() {
@@ -238,11 +262,8 @@ private:
         Connect(m_pFilter, "search-changed", G_CALLBACK(+[](CBar* p) { p->Fill(); }), true);
         Connect(m_pFilter, "stop-search", G_CALLBACK(+[](CBar* p) { p->Close(); }), true);
         Connect(m_pFilter, "activate", G_CALLBACK(+[](CBar* p) { p->OpenChosen(); }), true);
-        Connect(m_pFilter, "key-press-event", G_CALLBACK(OnFilterKey));
         Connect(m_pList, "row-activated",
                 G_CALLBACK(+[](CBar* p, GtkListBoxRow* r) { p->OpenRow(r); }), true);
-        Connect(m_pList, "key-press-event", G_CALLBACK(OnListKey));
-        Connect(m_pBar, "key-press-event", G_CALLBACK(OnBarKey));
         Connect(close, "clicked", G_CALLBACK(+[](CBar* p) { p->Close(); }), true);
         gtk_widget_show_all(m_pBar);
         return true;
@@ -255,35 +276,21 @@ private:
     }
 
     // Down from the filter goes to the list.
-    static gboolean OnFilterKey(GtkWidget*, GdkEventKey* event, gpointer self) {
-        auto* pThis = static_cast<CBar*>(self);
-        if (event->keyval != GDK_KEY_Down || AfxKeyModifiers(event) != 0)
-            return FALSE;
-        GtkListBoxRow* first = gtk_list_box_get_row_at_index(GTK_LIST_BOX(pThis->m_pList), 1);
+    bool OnFilterDown() {
+        GtkListBoxRow* first = gtk_list_box_get_row_at_index(GTK_LIST_BOX(m_pList), 1);
         if (!first)
-            return FALSE;
-        gtk_list_box_select_row(GTK_LIST_BOX(pThis->m_pList), first);
+            return false;
+        gtk_list_box_select_row(GTK_LIST_BOX(m_pList), first);
         gtk_widget_grab_focus(GTK_WIDGET(first));
-        return TRUE;
+        return true;
     }
 
-    static gboolean OnListKey(GtkWidget*, GdkEventKey* event, gpointer self) {
-        auto* pThis = static_cast<CBar*>(self);
-        if ((event->keyval != GDK_KEY_Delete && event->keyval != GDK_KEY_KP_Delete) ||
-            AfxKeyModifiers(event) != 0)
-            return FALSE;
-        GtkListBoxRow* row = gtk_list_box_get_selected_row(GTK_LIST_BOX(pThis->m_pList));
+    bool OnListDelete() {
+        GtkListBoxRow* row = gtk_list_box_get_selected_row(GTK_LIST_BOX(m_pList));
         if (!row)
-            return FALSE;
-        pThis->RemoveRow(row);
-        return TRUE;
-    }
-
-    static gboolean OnBarKey(GtkWidget*, GdkEventKey* event, gpointer self) {
-        if (event->keyval != GDK_KEY_Escape || AfxKeyModifiers(event) != 0)
-            return FALSE;
-        static_cast<CBar*>(self)->Close();
-        return TRUE;
+            return false;
+        RemoveRow(row);
+        return true;
     }
 };
 

@@ -22,7 +22,9 @@ public:
     CHistoryBar(const CHistoryBar&) = delete;
     CHistoryBar& operator=(const CHistoryBar&) = delete;
 
-    // Ctrl+H in the view's window opens the bar.
+    // A key of the view's window (its key table): Ctrl+H opens the bar;
+    // Escape, Down in the filter and Delete in the list are the bar's while
+    // the focus is in it. True takes the key.
     bool OnWindowKey(const GdkEventKey* event);
 
 private:

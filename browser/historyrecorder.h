@@ -19,7 +19,7 @@ public:
     CHistoryRecorder(const CHistoryRecorder&) = delete;
     CHistoryRecorder& operator=(const CHistoryRecorder&) = delete;
 
-    // The view's "load-changed" and "notify::title".
+    // The view's load events and title changes.
     void OnLoadChanged(WebKitLoadEvent loadEvent);
     void OnTitleChanged();
 
