@@ -76,7 +76,7 @@ public:
 private:
     WebKitWebView* m_pWebView;
     std::function<void(const std::string&)> m_onOpen;
-    GtkWidget* m_pBar = nullptr; // made when first opened
+    CPageBar m_bar{CPageBar::CKind::fullWidth}; // made when first opened
     GtkWidget* m_pFilter = nullptr;
     GtkWidget* m_pList = nullptr;
     GtkWidget* m_pMore = nullptr;       // how many pages are not listed
@@ -93,34 +93,25 @@ private:
     }
 
     void Open() {
-        if (!m_pBar && !Make())
+        if (!m_bar.IsMade() && !Make())
             return;
         if (!m_watch)
             m_watch.emplace([this] { Fill(); });
         // Each time every page, the newest first.
         gtk_entry_set_text(GTK_ENTRY(m_pFilter), "");
         Fill();
-        gtk_widget_show(m_pBar);
-        gtk_widget_grab_focus(m_pFilter);
+        m_bar.Open();
     }
 
     // The widget of the bar with the focus, if one has it.
     GtkWidget* FocusInBar() const {
-        if (!m_pBar || !gtk_widget_get_visible(m_pBar))
+        if (!m_bar.HasFocus())
             return nullptr;
-        GtkWidget* toplevel = gtk_widget_get_toplevel(m_pBar);
-        GtkWidget* focus =
-            GTK_IS_WINDOW(toplevel) ? gtk_window_get_focus(GTK_WINDOW(toplevel)) : nullptr;
-        return focus && gtk_widget_is_ancestor(focus, m_pBar) ? focus : nullptr;
+        return gtk_window_get_focus(GTK_WINDOW(gtk_widget_get_toplevel(m_pFilter)));
     }
 
-    void Close() {
-        if (!m_pBar || !gtk_widget_get_visible(m_pBar))
-            return;
-        m_watch.reset();
-        gtk_widget_hide(m_pBar);
-        gtk_widget_grab_focus(GTK_WIDGET(m_pWebView));
-    }
+    // The page has the focus again.
+    void Close() { m_bar.Close(); }
 
     // The rows for the filter's words, the row chosen kept where it was.
     void Fill() {
@@ -233,12 +224,16 @@ private:
     }
 
     bool Make() {
-        GtkWidget* row = nullptr;
-        m_pBar = NewPageBar(GTK_WIDGET(m_pWebView), row);
-        if (!m_pBar)
+        GtkWidget* filter = gtk_search_entry_new();
+        // It follows the history only while it is open.
+        if (!m_bar.Make(GTK_WIDGET(m_pWebView), filter, [this] { m_watch.reset(); })) {
+            g_object_ref_sink(filter);
+            g_object_unref(filter);
             return false;
+        }
+        m_pFilter = filter;
+        GtkWidget* row = m_bar.GetRow();
         GtkWidget* label = gtk_label_new("历史记录：");
-        m_pFilter = gtk_search_entry_new();
         gtk_entry_set_width_chars(GTK_ENTRY(m_pFilter), 24);
         gtk_entry_set_placeholder_text(GTK_ENTRY(m_pFilter), "筛选");
         gtk_label_set_mnemonic_widget(GTK_LABEL(label), m_pFilter);
@@ -257,7 +252,7 @@ private:
                                        GTK_POLICY_AUTOMATIC);
         gtk_widget_set_size_request(scrolled, -1, kListHeight);
         gtk_container_add(GTK_CONTAINER(scrolled), m_pList);
-        gtk_box_pack_start(GTK_BOX(m_pBar), scrolled, FALSE, FALSE, 0);
+        m_bar.AddBelowRow(scrolled);
 
         Connect(m_pFilter, "search-changed", G_CALLBACK(+[](CBar* p) { p->Fill(); }), true);
         Connect(m_pFilter, "stop-search", G_CALLBACK(+[](CBar* p) { p->Close(); }), true);
@@ -265,7 +260,8 @@ private:
         Connect(m_pList, "row-activated",
                 G_CALLBACK(+[](CBar* p, GtkListBoxRow* r) { p->OpenRow(r); }), true);
         Connect(close, "clicked", G_CALLBACK(+[](CBar* p) { p->Close(); }), true);
-        gtk_widget_show_all(m_pBar);
+        gtk_widget_show_all(row);
+        gtk_widget_show_all(scrolled);
         return true;
     }
 

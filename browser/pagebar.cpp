@@ -49,6 +49,11 @@ bool CPageBar::Make(GtkWidget* pView, GtkWidget* pEntry, std::function<void()> o
     return true;
 }
 
+void CPageBar::AddBelowRow(GtkWidget* pWidget) {
+    if (m_pBar && m_kind == CKind::fullWidth)
+        gtk_box_pack_start(GTK_BOX(m_pBar.get()), pWidget, FALSE, FALSE, 0);
+}
+
 void CPageBar::Open() {
     if (!m_pBar)
         return;
@@ -108,18 +113,6 @@ bool PlaceBelowPage(GtkWidget* pView, GtkWidget* pBar) {
     gtk_container_child_get(GTK_CONTAINER(box), pView, "position", &nPosition, nullptr);
     gtk_box_reorder_child(GTK_BOX(box), pBar, nPosition + 1);
     return true;
-}
-
-GtkWidget* NewPageBar(GtkWidget* pView, GtkWidget*& pRow) {
-    if (!GTK_IS_BOX(gtk_widget_get_parent(pView)))
-        return nullptr;
-    GtkWidget* bar = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_box_pack_start(GTK_BOX(bar), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
-                       0);
-    pRow = NewRow();
-    gtk_box_pack_start(GTK_BOX(bar), pRow, FALSE, FALSE, 0);
-    PlaceBelowPage(pView, bar);
-    return bar;
 }
 
 GtkWidget* NewBarCloseButton(const char* pszName) {

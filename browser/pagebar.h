@@ -1,8 +1,8 @@
-// The bars shown on demand right below a view's page (find, address): a
-// row of the bar's own widgets, one of them the entry where the typing
-// goes. Find is a GtkSearchBar; the address bar, whose field takes the
-// whole width of the window, is a plain bar, since a GtkSearchBar centres
-// its content at its natural width. Opening a bar puts the focus in the
+// The bars shown on demand right below a view's page (find, address,
+// history): a row of the bar's own widgets, one of them the entry where the
+// typing goes. Find is a GtkSearchBar; the address and history bars, whose
+// content takes the whole width of the window, are plain bars, since a
+// GtkSearchBar centres its content at its natural width. Opening a bar puts the focus in the
 // entry; closing it (Escape, its close button, the bar's own action) hides
 // it and gives the focus back to the page.
 #pragma once
@@ -32,6 +32,8 @@ public:
     bool Make(GtkWidget* pView, GtkWidget* pEntry, std::function<void()> onClosed);
     bool IsMade() const { return m_pBar != nullptr; }
     GtkWidget* GetRow() const { return m_pRow; }
+    // Puts pWidget beneath the row, in a plain bar (what the bar lists).
+    void AddBelowRow(GtkWidget* pWidget);
 
     // Shows the bar, the focus in its entry.
     void Open();
@@ -52,11 +54,6 @@ private:
     GtkWidget* m_pEntry = nullptr;
     std::function<void()> m_onClosed;
 };
-
-// A plain bar (the history bar's): an empty bar right below the view, and
-// the row to fill in pRow; null when the view is in no box. The bar is
-// shown with gtk_widget_show_all once filled.
-GtkWidget* NewPageBar(GtkWidget* pView, GtkWidget*& pRow);
 
 // Puts BAR right below the view, above whatever the box holding the view
 // holds after it; false when the view is in no box.
