@@ -23,8 +23,15 @@ CBrowserView::CBrowserView(WebKitWebView* pWebView, CViewWindow& window)
       m_historyBar(pWebView, [this](const std::string& address) { OpenUserAddress(address); }),
       m_addressBar(m_state, [this](const std::string& address) { OpenUserAddress(address); }),
       m_linkDrops(m_state), m_closeGuard(m_state), m_leaveWatch(m_state),
-      m_dialogs(m_state, {[this] { m_closeGuard.OnLeavePageShown(); },
-                          [this](bool bLeave) { m_closeGuard.OnLeavePageAnswered(bLeave); }}),
+      m_unresponsiveNotice(m_state, window), m_insecureForm(m_state),
+      m_dialogs(m_state, {[this] {
+                              m_closeGuard.OnLeavePageShown();
+                              m_leaveWatch.OnLeavePageShown();
+                          },
+                          [this](bool bLeave) {
+                              m_closeGuard.OnLeavePageAnswered(bLeave);
+                              m_leaveWatch.OnLeavePageAnswered(bLeave);
+                          }}),
       m_printing(m_state), m_windowKeys(GTK_WIDGET(pWebView), CKeyPrecedence::view, KeyBindings()) {
     // Pages' requests for windows reach "create" whether or not the user
     // clicked, so that the link policy decides them by the user's own
@@ -68,6 +75,8 @@ void CBrowserView::ConnectSignals(WebKitWebView* pWebView) {
          G_CALLBACK(+[](CView*, WebKitWebProcessTerminationReason reason, CBrowserView* p) {
              p->OnWebProcessTerminated(reason);
          })},
+        {"notify::is-web-process-responsive",
+         G_CALLBACK(+[](CView*, GParamSpec*, CBrowserView* p) { p->OnResponsiveChanged(); })},
         {"decide-policy",
          G_CALLBACK(
              +[](CView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -174,13 +183,20 @@ bool CBrowserView::OnLoadFailedWithTlsErrors(const char* uri) {
 }
 
 void CBrowserView::OnWebProcessTerminated(WebKitWebProcessTerminationReason reason) {
+    m_leaveWatch.OnWebProcessTerminated();
+    m_unresponsiveNotice.OnWebProcessTerminated();
     // The refusal of a redirect first; the page of a stopped process when
     // it was none.
     m_redirectRefusal.OnWebProcessTerminated(reason);
 }
 
+void CBrowserView::OnResponsiveChanged() {
+    m_unresponsiveNotice.OnResponsiveChanged();
+}
+
 // The link policy decides first; a response the view cannot show is
-// downloaded; the units that only follow navigations see the rest.
+// downloaded; the units that only follow navigations see the rest, and a
+// form that would leave a secure page in the clear waits for the user.
 bool CBrowserView::OnDecidePolicy(WebKitPolicyDecision* pDecision, WebKitPolicyDecisionType type) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
         m_redirectRefusal.OnResponsePolicy(WEBKIT_RESPONSE_POLICY_DECISION(pDecision));
@@ -198,7 +214,7 @@ bool CBrowserView::OnDecidePolicy(WebKitPolicyDecision* pDecision, WebKitPolicyD
         m_redirectRefusal.OnNavigationAction(uri);
         m_loadProgress.OnNavigationAction(uri);
     }
-    return false;
+    return m_insecureForm.OnDecidePolicy(pDecision, type);
 }
 
 GtkWidget* CBrowserView::OnCreate(WebKitNavigationAction* pAction) {
@@ -316,6 +332,7 @@ bool CBrowserView::OnDragDrop(GdkDragContext* context, guint time) {
 void CBrowserView::OnDestroy() {
     m_closeGuard.Cancel();
     m_leaveWatch.Cancel();
+    m_insecureForm.Dismiss();
     m_dialogs.Dismiss();
     m_printing.CloseDialog();
 }
@@ -426,10 +443,9 @@ void CBrowserView::OnCommittedChanged() {
 }
 
 void CBrowserView::LeavePage(const std::function<void()>& fnNavigate) {
-    const bool bDismissed = m_dialogs.Dismiss();
-    fnNavigate();
-    if (bDismissed)
-        m_leaveWatch.Watch(fnNavigate);
+    m_dialogs.Dismiss();
+    m_insecureForm.Dismiss();
+    m_leaveWatch.Leave(fnNavigate);
 }
 
 void CBrowserView::OpenUserAddress(const std::string& address) {

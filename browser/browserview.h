@@ -27,6 +27,7 @@
 #include "browser/fullscreen.h"
 #include "browser/historybar.h"
 #include "browser/historyrecorder.h"
+#include "browser/insecureform.h"
 #include "browser/leavewatch.h"
 #include "browser/linkdrop.h"
 #include "browser/loadfaults.h"
@@ -36,6 +37,7 @@
 #include "browser/printlimit.h"
 #include "browser/redirectrefusal.h"
 #include "browser/scriptdialogs.h"
+#include "browser/unresponsivenotice.h"
 #include "browser/viewwindow.h"
 #include "browser/zoom.h"
 #include "framework/ui/windowkeys.h"
@@ -67,8 +69,8 @@ public:
     // The user leaves the page by a command (a new address, back, forward)
     // that fnNavigate asks of the view: the page's dialogs on display are
     // answered as cancelled and closed first, so they cannot hold the
-    // navigation up, and a page that then keeps its web process from
-    // starting the navigation loses the process.
+    // navigation up, and a page that then does not answer (a script that
+    // never yields) loses its web process.
     void LeavePage(const std::function<void()>& fnNavigate);
     // Opens an address the user gave (typed, dropped) as LeavePage does.
     void OpenUserAddress(const std::string& address);
@@ -93,6 +95,7 @@ private:
     bool OnLoadFailed(const char* uri, GError* error);
     bool OnLoadFailedWithTlsErrors(const char* uri);
     void OnWebProcessTerminated(WebKitWebProcessTerminationReason reason);
+    void OnResponsiveChanged();
     bool OnDecidePolicy(WebKitPolicyDecision* pDecision, WebKitPolicyDecisionType type);
     GtkWidget* OnCreate(WebKitNavigationAction* pAction);
     void OnUriChanged();
@@ -138,7 +141,10 @@ private:
     CLinkDrops m_linkDrops;
     CCloseGuard m_closeGuard;
     CLeaveWatch m_leaveWatch;
-    CScriptDialogs m_dialogs; // tells the close guard about the leave-page question
+    CUnresponsiveNotice m_unresponsiveNotice;
+    CInsecureFormGuard m_insecureForm;
+    // tells the close guard and the leave watch about the leave-page question
+    CScriptDialogs m_dialogs;
     CPagePrinting m_printing;
     CWindowKeys m_windowKeys; // last: its keys reach every unit above
 };

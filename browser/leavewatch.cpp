@@ -3,43 +3,114 @@
 namespace browser {
 
 namespace {
-// A page that is not stuck starts the navigation within milliseconds.
-constexpr guint kNavigationStartWaitMs = 1000;
+// A page that is not stuck answers, or starts the navigation, within
+// milliseconds.
+constexpr guint kAnswerWaitMs = 1000;
+// The sign of life: a script that does nothing, run in a world of our own
+// that the page cannot see. It can only run once the page's scripts yield.
+constexpr char kAnswerScript[] = "0";
+constexpr char kAnswerWorld[] = "trelvane-leave-watch";
 } // namespace
 
 CLeaveWatch::~CLeaveWatch() {
     Cancel();
 }
 
-void CLeaveWatch::Watch(std::function<void()> fnNavigate) {
+void CLeaveWatch::Leave(std::function<void()> fnNavigate) {
     Cancel();
+    WebKitWebView* pWebView = m_state.GetWebView();
+    if (!pWebView) {
+        fnNavigate();
+        return;
+    }
     m_fnNavigate = std::move(fnNavigate);
-    m_nWaitSource = g_timeout_add(kNavigationStartWaitMs, OnWaitOver, this);
+    if (m_bProcessHasPage && !webkit_web_view_get_is_web_process_responsive(pWebView)) {
+        EndProcessAndNavigate();
+        return;
+    }
+    m_fnNavigate();
+    if (m_bProcessHasPage)
+        StartWait();
+    else
+        m_fnNavigate = nullptr;
 }
 
 void CLeaveWatch::Cancel() {
+    StopWait();
+    m_fnNavigate = nullptr;
+}
+
+void CLeaveWatch::OnLeavePageShown() {
+    StopWait();
+}
+
+void CLeaveWatch::OnLeavePageAnswered(bool bLeave) {
+    if (bLeave && m_fnNavigate)
+        StartWait();
+    else
+        Cancel();
+}
+
+void CLeaveWatch::StartWait() {
+    StopWait();
+    m_nWaitSource = g_timeout_add(kAnswerWaitMs, OnWaitOver, this);
+    m_pAnswerCancellable.reset(g_cancellable_new());
+    webkit_web_view_evaluate_javascript(m_state.GetWebView(), kAnswerScript, -1, kAnswerWorld,
+                                        nullptr, m_pAnswerCancellable.get(), OnAnswered, this);
+}
+
+void CLeaveWatch::StopWait() {
     if (m_nWaitSource) {
         g_source_remove(m_nWaitSource);
         m_nWaitSource = 0;
     }
-    m_fnNavigate = nullptr;
+    // The answer may still come; it then finds the wait cancelled.
+    if (m_pAnswerCancellable) {
+        g_cancellable_cancel(m_pAnswerCancellable.get());
+        m_pAnswerCancellable.reset();
+    }
+}
+
+void CLeaveWatch::EndProcessAndNavigate() {
+    std::function<void()> fnNavigate = std::move(m_fnNavigate);
+    Cancel();
+    WebKitWebView* pWebView = m_state.GetWebView();
+    if (!pWebView || !fnNavigate)
+        return;
+    g_debug("the page does not answer; its web process is ended");
+    webkit_web_view_terminate_web_process(pWebView);
+    fnNavigate();
 }
 
 void CLeaveWatch::OnLoadChanged(WebKitLoadEvent loadEvent) {
+    if (loadEvent == WEBKIT_LOAD_COMMITTED)
+        m_bProcessHasPage = true;
     if (loadEvent == WEBKIT_LOAD_STARTED || loadEvent == WEBKIT_LOAD_COMMITTED)
         Cancel();
+}
+
+void CLeaveWatch::OnWebProcessTerminated() {
+    m_bProcessHasPage = false;
+}
+
+void CLeaveWatch::OnAnswered(GObject* source, GAsyncResult* result, gpointer self) {
+    CGErrorPtr error;
+    CGObjectPtr<JSCValue> value(webkit_web_view_evaluate_javascript_finish(
+        WEBKIT_WEB_VIEW(source), result, CGErrorOut(error)));
+    // Cancelled: the watch has stopped, and may be gone.
+    if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
+        return;
+    // Any other answer, an error of the script's included, comes from a
+    // web process that runs.
+    auto* pThis = static_cast<CLeaveWatch*>(self);
+    pThis->m_pAnswerCancellable.reset();
+    pThis->Cancel();
 }
 
 gboolean CLeaveWatch::OnWaitOver(gpointer self) {
     auto* pThis = static_cast<CLeaveWatch*>(self);
     pThis->m_nWaitSource = 0;
-    std::function<void()> fnNavigate = std::move(pThis->m_fnNavigate);
-    pThis->m_fnNavigate = nullptr;
-    if (WebKitWebView* pWebView = pThis->m_state.GetWebView(); pWebView && fnNavigate) {
-        g_debug("the page did not let the navigation start; its web process is ended");
-        webkit_web_view_terminate_web_process(pWebView);
-        fnNavigate();
-    }
+    pThis->EndProcessAndNavigate();
     return G_SOURCE_REMOVE;
 }
 
