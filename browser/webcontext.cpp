@@ -8,6 +8,7 @@
 #include "framework/ui/messagebox_gtk.h"
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -36,6 +37,39 @@ const char* CheckSandbox() {
 }
 
 const char* g_pszSandboxProblem = "";
+
+// The memory ceiling of the engine's processes. A web process gives back
+// what it can (caches, unused memory) from a third of its limit on, more
+// from a half, and is ended at the limit: the view then shows its page of a
+// page stopped for using too much memory, and the machine keeps working. A
+// page that streams without end grows hundreds of megabytes a second, so
+// the use is looked at every second; reading it costs microseconds. The
+// network process holds only what is under way, and gets half as much.
+constexpr guint kWebProcessMemoryLimitMb = 2048;
+constexpr guint kNetworkProcessMemoryLimitMb = 1024;
+constexpr double kConservativeThreshold = 0.33;
+constexpr double kStrictThreshold = 0.5;
+constexpr double kKillThreshold = 1.0;
+constexpr double kMemoryPollSeconds = 1.0;
+
+struct CMemoryPressureSettingsDeleter {
+    void operator()(WebKitMemoryPressureSettings* p) const {
+        webkit_memory_pressure_settings_free(p);
+    }
+};
+using CMemoryPressureSettingsPtr =
+    std::unique_ptr<WebKitMemoryPressureSettings, CMemoryPressureSettingsDeleter>;
+
+CMemoryPressureSettingsPtr MemoryCeiling(guint nLimitMb) {
+    CMemoryPressureSettingsPtr settings(webkit_memory_pressure_settings_new());
+    webkit_memory_pressure_settings_set_memory_limit(settings.get(), nLimitMb);
+    webkit_memory_pressure_settings_set_conservative_threshold(settings.get(),
+                                                               kConservativeThreshold);
+    webkit_memory_pressure_settings_set_strict_threshold(settings.get(), kStrictThreshold);
+    webkit_memory_pressure_settings_set_kill_threshold(settings.get(), kKillThreshold);
+    webkit_memory_pressure_settings_set_poll_interval(settings.get(), kMemoryPollSeconds);
+    return settings;
+}
 
 std::string UserDir(const char* base) {
     return std::string(base) + G_DIR_SEPARATOR_S + "trelvane";
@@ -86,6 +120,10 @@ WebKitWebsiteDataManager* MakeWebsiteDataManager() {
 
 WebKitWebContext* GetWebContext() {
     static WebKitWebContext* s_pContext = [] {
+        // Before anything starts the network process (the cookie store
+        // does): it takes its settings when it starts.
+        webkit_website_data_manager_set_memory_pressure_settings(
+            MemoryCeiling(kNetworkProcessMemoryLimitMb).get());
         auto manager = AfxAdopt(MakeWebsiteDataManager());
         // A site the user has not visited sets no cookie from inside
         // another site's page.
@@ -96,7 +134,10 @@ WebKitWebContext* GetWebContext() {
         // its own page saying so, and nothing is accepted silently.
         webkit_website_data_manager_set_tls_errors_policy(manager.get(),
                                                           WEBKIT_TLS_ERRORS_POLICY_FAIL);
-        WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager.get());
+        CMemoryPressureSettingsPtr webCeiling = MemoryCeiling(kWebProcessMemoryLimitMb);
+        auto* context = WEBKIT_WEB_CONTEXT(
+            g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
+                         "memory-pressure-settings", webCeiling.get(), nullptr));
         g_pszSandboxProblem = CheckSandbox();
         if (!*g_pszSandboxProblem)
             webkit_web_context_set_sandbox_enabled(context, TRUE);
