@@ -14,8 +14,9 @@ namespace browser {
 // a session bus, runs on its own.
 bool JoinRunningSession(int argc, const char* const* argv);
 
-// Sets the web engine up for this desktop. To be called before the window
-// system starts, while the program has one thread.
+// Sets the web engine up for this desktop, and GTK's and the engine's
+// texts in Chinese. To be called before the window system starts, while the
+// program has one thread.
 void PrepareEngine();
 
 // Makes every HTML view made from now on a browser view: the session's web

@@ -1,10 +1,11 @@
 #include "browser/enginestart.h"
 
 #include "browser/browsercontrol.h"
-
+#include "browser/rules/chinesetexts.h"
 #include "browser/rules/directpainting.h"
 
 #include <X11/Xlib.h>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -16,10 +17,25 @@ namespace browser {
 
 namespace {
 
-// The variables set here rather than by the user.
-std::vector<std::string>& SetForTheEngine() {
-    static std::vector<std::string> s_names;
-    return s_names;
+// A variable set here rather than by the user, and the user's own value.
+struct CSetVariable {
+    std::string strName;
+    std::optional<std::string> userValue;
+};
+
+std::vector<CSetVariable>& SetForTheEngine() {
+    static std::vector<CSetVariable> s_variables;
+    return s_variables;
+}
+
+void Set(const CEngineSetting& setting, bool bReplaceUsers) {
+    const char* user = getenv(setting.m_strName.c_str());
+    std::optional<std::string> userValue;
+    if (user)
+        userValue = user;
+    if (setenv(setting.m_strName.c_str(), setting.m_strValue.c_str(), bReplaceUsers ? 1 : 0) == 0 &&
+        (bReplaceUsers || !user))
+        SetForTheEngine().push_back({setting.m_strName, std::move(userValue)});
 }
 
 // GDK tries Wayland before X unless GDK_BACKEND says otherwise; on Wayland
@@ -48,25 +64,46 @@ std::optional<bool> XDesktopComposites() {
     return XGetSelectionOwner(display.get(), selection) != None;
 }
 
+// The locale the C library makes of the user's environment for messages, as
+// GTK will set it; nothing when it cannot make that environment's locale.
+// The program itself stays in the C locale until GTK starts.
+std::optional<std::string> MessagesLocale() {
+    std::optional<std::string> locale;
+    if (setlocale(LC_ALL, "")) {
+        const char* messages = setlocale(LC_MESSAGES, nullptr);
+        locale = messages ? messages : "C";
+    }
+    setlocale(LC_ALL, "C");
+    return locale;
+}
+
 } // namespace
 
+// GTK's and the engine's texts are to be Chinese (rules/chinesetexts.h).
 // Where GTK will draw on an X desktop that has no compositing manager,
 // pages are painted directly, and the engine is told what it would
 // otherwise load the GL driver to find out (rules/directpainting.h).
-// Elsewhere it does nothing.
 void PrepareEngine() {
+    // gettext reads these whenever a text is translated; GTK sets the
+    // locale from them when it starts, the engine's processes inherit them.
+    for (const CEngineSetting& setting :
+         ChineseTextSettings([](const char* name) { return getenv(name); }, MessagesLocale()))
+        Set(setting, true);
     if (!GtkWillDrawOnX() || XDesktopComposites().value_or(true))
         return;
     for (const CEngineSetting& setting :
-         DirectPaintingSettings([](const char* name) { return getenv(name); }, ListRenderNodes())) {
-        if (setenv(setting.m_strName.c_str(), setting.m_strValue.c_str(), 0) == 0)
-            SetForTheEngine().push_back(setting.m_strName);
-    }
+         DirectPaintingSettings([](const char* name) { return getenv(name); }, ListRenderNodes()))
+        Set(setting, false);
 }
 
 void RestoreUserEnvironment(GAppLaunchContext* pContext) {
-    for (const std::string& name : SetForTheEngine())
-        g_app_launch_context_unsetenv(pContext, name.c_str());
+    for (const CSetVariable& variable : SetForTheEngine()) {
+        if (variable.userValue)
+            g_app_launch_context_setenv(pContext, variable.strName.c_str(),
+                                        variable.userValue->c_str());
+        else
+            g_app_launch_context_unsetenv(pContext, variable.strName.c_str());
+    }
 }
 
 } // namespace browser

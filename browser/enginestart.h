@@ -8,8 +8,9 @@ namespace browser {
 
 // PrepareEngine (browsercontrol.h) is defined here.
 
-// Takes what PrepareEngine set out of the environment of the
-// programs started through CONTEXT, so that they see the user's own.
+// Gives the programs started through CONTEXT the user's own environment
+// back: what PrepareEngine set is unset there, or has the user's value
+// again.
 void RestoreUserEnvironment(GAppLaunchContext* pContext);
 
 } // namespace browser
