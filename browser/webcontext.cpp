@@ -41,12 +41,15 @@ const char* g_pszSandboxProblem = "";
 // The memory ceiling of the engine's processes. A web process gives back
 // what it can (caches, unused memory) from a third of its limit on, more
 // from a half, and is ended at the limit: the view then shows its page of a
-// page stopped for using too much memory, and the machine keeps working. A
-// page that streams without end grows hundreds of megabytes a second, so
-// the use is looked at every second; reading it costs microseconds. The
-// network process holds only what is under way, and gets half as much.
-constexpr guint kWebProcessMemoryLimitMb = 2048;
-constexpr guint kNetworkProcessMemoryLimitMb = 1024;
+// page stopped for using too much memory, and the machine keeps working.
+// The network process holds what is under way, and keeps a response it may
+// cache whole until it ends: a response without end grows it fastest, so it
+// is ended soonest, before its page has been given more than the web
+// process can lay out. A page that streams grows them hundreds of megabytes
+// a second, so the use is looked at every second; each look costs
+// microseconds.
+constexpr guint kWebProcessMemoryLimitMb = 1536;
+constexpr guint kNetworkProcessMemoryLimitMb = 512;
 constexpr double kConservativeThreshold = 0.33;
 constexpr double kStrictThreshold = 0.5;
 constexpr double kKillThreshold = 1.0;

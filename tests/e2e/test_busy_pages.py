@@ -5,7 +5,6 @@ keeps its web process."""
 
 import time
 import unittest
-import urllib.parse
 
 import harness
 from harness import Page, Proxy, Settings

@@ -12,10 +12,11 @@ from harness import Page, Proxy, Settings
 from trelvane_test import procs
 
 STOPPED_CAPTION = "页面已停止运行 - Trelvane"
-# Above the web process's ceiling and the network process's together (3 GiB),
-# with room for what grows between two looks at it and for the user
-# interface: a tree past this has no ceiling.
-TREE_CEILING_MIB = 4608
+# The web process's ceiling and the network process's together are 2 GiB; the
+# engine looks at a web process only when its main thread is free, and a page
+# it is laying out can pass its ceiling meanwhile. A tree past this has no
+# ceiling.
+TREE_CEILING_MIB = 4096
 CHUNK = ("<div>%s</div>\n" % ("商品" * 500)).encode("utf-8") * 64
 
 

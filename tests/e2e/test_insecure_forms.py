@@ -7,7 +7,7 @@ import unittest
 
 import harness
 from harness import Page, Proxy, Settings
-from test_origin_and_gestures import TlsSite
+from trelvane_test.tls import TlsServer
 
 QUESTION = "您要提交的信息不安全。此表单将以不加密的方式发送，其他人可能会看到。仍要提交吗？"
 STEAL = "http://evil.test/steal"
@@ -20,9 +20,13 @@ def form(label, action):
             % (action, label))
 
 
-class ShopSite(TlsSite):
+class ShopSite(TlsServer):
     """The trusted https shop: its cart posts to evil.test over http and to
     itself over https."""
+
+    def __init__(self, title):
+        self.title = title
+        super().__init__(title, trusted=True, path="/pay")
 
     def _serve(self):
         while True:
@@ -51,7 +55,7 @@ class InsecureForms(unittest.TestCase):
     def setUp(self):
         self.proxy = Proxy().__enter__()
         self.addCleanup(self.proxy.__exit__, None, None, None)
-        self.site = ShopSite("购物车", trusted=True)
+        self.site = ShopSite("购物车")
         self.addCleanup(self.site.close)
         self.proxy.add(Settings.home_page, Page(
             title="首页", body='<p style="font-size:24px"><a href="%s">去付款</a></p>%s'
