@@ -128,10 +128,14 @@ void CPagePrinting::OpenDialog(CGObjectPtr<WebKitPrintOperation> operation, bool
     gtk_print_unix_dialog_set_settings(printDialog, DialogSettings(pWebView).get());
     if (LastPageSetup())
         gtk_print_unix_dialog_set_page_setup(printDialog, LastPageSetup().get());
-    // A preview would need a program of the desktop's: not offered.
+    // A preview would need a program of the desktop's: not offered. The
+    // dialog shows its button again for a printer that can preview, so it
+    // is kept off the screen for good.
     if (GtkWidget* preview =
-            gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_APPLY))
+            gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_APPLY)) {
         gtk_widget_hide(preview);
+        gtk_widget_set_child_visible(preview, FALSE);
+    }
     // Modal to nothing: the window's close box and menus keep working.
     gtk_window_set_modal(GTK_WINDOW(dialog), FALSE);
     m_pDialog = dialog;

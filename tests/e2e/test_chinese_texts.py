@@ -8,8 +8,7 @@ import shutil
 import unittest
 
 import harness
-from harness import Page, Proxy, Settings
-from test_new_windows import DesktopHandlers
+from harness import DesktopHandlers, Page, Proxy, Settings
 
 CJK = re.compile("[\u4e00-\u9fff]")
 LANGUAGE_VARIABLES = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")

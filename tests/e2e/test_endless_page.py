@@ -14,9 +14,9 @@ from trelvane_test import procs
 STOPPED_CAPTION = "页面已停止运行 - Trelvane"
 # The web process's ceiling and the network process's together are 2 GiB; the
 # engine looks at a web process only when its main thread is free, and a page
-# it is laying out can pass its ceiling meanwhile. A tree past this has no
-# ceiling.
-TREE_CEILING_MIB = 4096
+# it is laying out can pass its ceiling meanwhile (to 4 GiB seen on a loaded
+# machine). Without a ceiling the tree passes this within half a minute.
+TREE_CEILING_MIB = 6144
 CHUNK = ("<div>%s</div>\n" % ("商品" * 500)).encode("utf-8") * 64
 
 

@@ -37,7 +37,7 @@ class ShopSite(TlsServer):
             try:
                 tls = self.context.wrap_socket(conn, server_side=True)
                 tls.settimeout(5)
-                request = tls.recv(65536)
+                request = self._read_request(tls)
                 if request.startswith(b"POST"):
                     body = "<title>已付款</title><p>已付款</p>"
                 else:
@@ -49,6 +49,27 @@ class ShopSite(TlsServer):
                 tls.close()
             except (OSError, ssl.SSLError):
                 conn.close()
+
+
+    @staticmethod
+    def _read_request(tls):
+        """The whole request, its body too: a reply before the body is read
+        would reset the connection."""
+        data = b""
+        while b"\r\n\r\n" not in data:
+            chunk = tls.recv(65536)
+            if not chunk:
+                return data
+            data += chunk
+        head, _, body = data.partition(b"\r\n\r\n")
+        length = next((int(line.split(b":", 1)[1]) for line in head.split(b"\r\n")
+                       if line.lower().startswith(b"content-length:")), 0)
+        while len(body) < length:
+            chunk = tls.recv(65536)
+            if not chunk:
+                break
+            body += chunk
+        return data
 
 
 class InsecureForms(unittest.TestCase):

@@ -117,10 +117,10 @@ class Printing(unittest.TestCase):
             browser.wait_caption("首页 - Trelvane")
             dialog = browser.wait_dialog("打印")
             harness.screenshot(harness.artifact("page-print-dialog.png"))
-            # the desktop's own print dialog: its buttons are in the desktop's language
+            # GTK's print dialog, in Chinese as the rest of Trelvane, without a preview
             buttons = [harness.name(b) for b in browser.buttons(dialog) if harness.is_showing(b)]
-            self.assertNotIn("Preview", buttons)
-            browser.press_button(dialog, "取消" if "取消" in buttons else "Cancel")
+            self.assertFalse([b for b in buttons if b.startswith(("预览", "Preview"))], buttons)
+            browser.press_button(dialog, next(b for b in buttons if b.startswith("取消")))
             browser.wait_dialog_gone(dialog)
             harness.wait_until(lambda: "已阻止此网页反复打印" in browser.status_texts(), 10,
                                what=lambda: "the status text; the status bar reads %r"
