@@ -45,15 +45,16 @@ const char* g_pszSandboxProblem = "";
 // The network process holds what is under way, and keeps a response it may
 // cache whole until it ends: a response without end grows it fastest, so it
 // is ended soonest, before its page has been given more than the web
-// process can lay out. A page that streams grows them hundreds of megabytes
-// a second, so the use is looked at every second; each look costs
-// microseconds.
+// process can lay out. Each look at a process's use costs it about ten
+// milliseconds, at idle too; a page that streams grows it by hundreds of
+// megabytes a second. Every five seconds is the balance: the engine's own
+// every thirty seconds would let such a page take gigabytes first.
 constexpr guint kWebProcessMemoryLimitMb = 1536;
 constexpr guint kNetworkProcessMemoryLimitMb = 512;
 constexpr double kConservativeThreshold = 0.33;
 constexpr double kStrictThreshold = 0.5;
 constexpr double kKillThreshold = 1.0;
-constexpr double kMemoryPollSeconds = 1.0;
+constexpr double kMemoryPollSeconds = 5.0;
 
 struct CMemoryPressureSettingsDeleter {
     void operator()(WebKitMemoryPressureSettings* p) const {
