@@ -50,7 +50,7 @@ const char* g_pszSandboxProblem = "";
 // megabytes a second. Every five seconds is the balance: the engine's own
 // every thirty seconds would let such a page take gigabytes first.
 constexpr guint kWebProcessMemoryLimitMb = 1536;
-constexpr guint kNetworkProcessMemoryLimitMb = 512;
+constexpr guint kNetworkProcessMemoryLimitMb = 256;
 constexpr double kConservativeThreshold = 0.33;
 constexpr double kStrictThreshold = 0.5;
 constexpr double kKillThreshold = 1.0;

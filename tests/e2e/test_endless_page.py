@@ -12,7 +12,7 @@ from harness import Page, Proxy, Settings
 from trelvane_test import procs
 
 STOPPED_CAPTION = "页面已停止运行 - Trelvane"
-# The web process's ceiling and the network process's together are 2 GiB; the
+# The web process's ceiling and the network process's together are 1.75 GiB; the
 # engine looks at a web process only when its main thread is free, and a page
 # it is laying out can pass its ceiling meanwhile (to 4 GiB seen on a loaded
 # machine). Without a ceiling the tree passes this within half a minute.
