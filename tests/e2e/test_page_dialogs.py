@@ -157,7 +157,7 @@ class Printing(unittest.TestCase):
                     printer = harness.wait_until(lambda: [
                         a for a in harness.descendants(dialog)
                         if harness.role(a) == pyatspi.ROLE_TABLE_CELL
-                        and harness.name(a) in ("Print to File", "打印到文件")], 10,
+                        and harness.name(a) == "打印到文件"], 10,
                         what="the file printer in the list")[0]
                     browser.click(printer)
                     file_button = harness.wait_until(lambda: [
@@ -170,7 +170,7 @@ class Printing(unittest.TestCase):
                         shown.startswith("...") and ("/" + expected).endswith(shown[3:])), shown)
                     harness.screenshot(harness.artifact("print-to-file.png"))
                     buttons = [harness.name(b) for b in browser.buttons(dialog) if harness.is_showing(b)]
-                    browser.press_button(dialog, "打印" if "打印" in buttons else "Print")
+                    browser.press_button(dialog, next(b for b in buttons if b.startswith("打印")))
                     browser.wait_dialog_gone(dialog)
                     # Written under that name, in the folder proposed.
                     path = os.path.join(browser.cwd, expected)
