@@ -77,6 +77,7 @@ public:
             return nullptr;
         WebKitWebView* pWebView = WEBKIT_WEB_VIEW(widget);
         SetPaintingForScreen(pWebView);
+        PaintBehindPage(pWebView);
         WarnIfSandboxUnavailable();
         return std::make_unique<CMainViewSite>(view, pWebView);
     }

@@ -38,9 +38,12 @@ WebKitWebView* CPopupWindow::NewWebView(WebKitWebView* pOpener) {
         // cookies go along and window.opener reaches back. Its settings are
         // the opener's, so pages that open windows by themselves stay
         // blocked there too; the opener's own scripts stay with the opener.
-        return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", pOpener,
-                                            "settings", webkit_web_view_get_settings(pOpener),
-                                            "user-content-manager", contentManager.get(), nullptr));
+        auto* pWebView =
+            WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", pOpener, "settings",
+                                         webkit_web_view_get_settings(pOpener),
+                                         "user-content-manager", contentManager.get(), nullptr));
+        PaintBehindPage(pWebView);
+        return pWebView;
     }
     // The session's context: its log-ins and site data, nothing of any
     // page's; the engine's default settings, as the main window's view.
@@ -48,6 +51,7 @@ WebKitWebView* CPopupWindow::NewWebView(WebKitWebView* pOpener) {
         WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", GetWebContext(),
                                      "user-content-manager", contentManager.get(), nullptr));
     SetPaintingForScreen(pWebView);
+    PaintBehindPage(pWebView);
     return pWebView;
 }
 

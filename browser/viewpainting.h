@@ -12,4 +12,10 @@ namespace browser {
 // change, so on such a screen the view paints pages directly.
 void SetPaintingForScreen(WebKitWebView* pWebView);
 
+// Every view, pop-ups included: room the page has not painted yet (a bar
+// below it just closed, the window grew, the page's process is busy) shows
+// the view's background, as a page that sets none does, instead of black
+// or what was there before.
+void PaintBehindPage(WebKitWebView* pWebView);
+
 } // namespace browser
