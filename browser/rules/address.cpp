@@ -1,5 +1,7 @@
 #include "browser/rules/address.h"
 
+#include "framework/core/gptr.h"
+
 #include <algorithm>
 
 namespace browser {
@@ -77,7 +79,52 @@ std::string AsParsed(std::string_view address) {
     return parsed;
 }
 
+// The media type of a data: address, in lower case, without its
+// parameters: "data:IMAGE/PNG;base64,..." is "image/png".
+std::string DataMediaType(std::string_view address) {
+    std::string_view type = address.substr(std::string_view("data:").size());
+    type = type.substr(0, type.find_first_of(";,"));
+    std::string lower(Trim(type));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return lower;
+}
+
 } // namespace
+
+bool IsDocumentType(std::string_view mediaType) {
+    mediaType = Trim(mediaType.substr(0, mediaType.find(';')));
+    // Pictures the engine draws as pictures; SVG is a page that may hold
+    // script, and so is anything it would have to sniff.
+    for (std::string_view known :
+         {"application/pdf", "image/png", "image/jpeg", "image/gif", "image/webp", "image/bmp",
+          "image/avif", "image/x-icon", "image/vnd.microsoft.icon"}) {
+        if (EqualsNoCase(mediaType, known))
+            return true;
+    }
+    return false;
+}
+
+std::string AddressOrigin(std::string_view address) {
+    const std::string parsed = AsParsed(address);
+    std::string_view named = parsed;
+    if (EqualsNoCase(SchemeOf(named), "blob"))
+        named.remove_prefix(std::string_view("blob:").size());
+    const std::string_view scheme = SchemeOf(named);
+    const bool bHttps = EqualsNoCase(scheme, "https");
+    if (!bHttps && !EqualsNoCase(scheme, "http"))
+        return {};
+    const CGUriPtr uri(g_uri_parse(std::string(named).c_str(), G_URI_FLAGS_NONE, nullptr));
+    const char* host = uri ? g_uri_get_host(uri.get()) : nullptr;
+    if (!host || !*host)
+        return {};
+    const CGCharPtr lowerHost(g_ascii_strdown(host, -1));
+    std::string origin = std::string(bHttps ? "https://" : "http://") + lowerHost.get();
+    const int nPort = g_uri_get_port(uri.get());
+    if (nPort > 0 && nPort != (bHttps ? 443 : 80))
+        origin += ":" + std::to_string(nPort);
+    return origin;
+}
 
 bool IsNavigableHomeAddress(std::string_view address) {
     auto allowed = [](std::string_view parsed, std::string_view scheme) {
@@ -107,7 +154,8 @@ std::string CompleteAddress(std::string_view address) {
     return "http://" + std::string(trimmed);
 }
 
-CWindowRequestTarget ClassifyWindowRequest(std::string_view address) {
+CWindowRequestTarget ClassifyWindowRequest(std::string_view address,
+                                           std::string_view openerAddress) {
     // window.open() without an address opens an empty page.
     if (address.empty())
         return CWindowRequestTarget::popup;
@@ -119,6 +167,13 @@ CWindowRequestTarget ClassifyWindowRequest(std::string_view address) {
                                              : CWindowRequestTarget::refused;
     if (EqualsNoCase(scheme, "mailto"))
         return CWindowRequestTarget::mailHandler;
+    if (EqualsNoCase(scheme, "data") && IsDocumentType(DataMediaType(address)))
+        return CWindowRequestTarget::document;
+    if (EqualsNoCase(scheme, "blob")) {
+        const std::string origin = AddressOrigin(address);
+        if (!origin.empty() && origin == AddressOrigin(openerAddress))
+            return CWindowRequestTarget::document;
+    }
     return CWindowRequestTarget::refused;
 }
 

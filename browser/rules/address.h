@@ -29,10 +29,25 @@ bool IsNavigableHomeAddress(std::string_view address);
 // What a page's request for a new window may lead to.
 enum class CWindowRequestTarget {
     popup,       // a window of the browser's own (http, https, about:blank)
+    document,    // a window that shows a document of the opener's own (see below)
     mailHandler, // the desktop's mail program (mailto)
     refused,     // anything else: nothing opens and nothing is started
 };
-CWindowRequestTarget ClassifyWindowRequest(std::string_view address);
+// A document of the opener's own is a blob: address of the opener's origin,
+// or a data: address of a PDF or a picture (never HTML, SVG or script).
+// openerAddress is the address of the page that asks.
+CWindowRequestTarget ClassifyWindowRequest(std::string_view address,
+                                           std::string_view openerAddress = {});
+
+// Whether a response of this media type ("application/pdf", "image/png";
+// parameters and case do not count) is a document a window may show in
+// place of a page: a PDF or a picture that holds no script.
+bool IsDocumentType(std::string_view mediaType);
+
+// The origin of an http or https address ("https://shop.test:8443"), the
+// scheme and host in lower case and a default port left out; "" for any
+// other address. A blob: address has the origin of the address it names.
+std::string AddressOrigin(std::string_view address);
 
 // What a navigation in a page may lead to: the engine loads the schemes it
 // knows (http, https, file, data, blob, about); mailto goes to the mail

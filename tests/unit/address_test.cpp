@@ -3,6 +3,7 @@
 #include "browser/rules/address.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -114,7 +115,14 @@ TEST(Address, NewWindowRequestsGoWhereTheirSchemeAllows) {
         {"file:///etc/passwd", T::refused},
         {"data:text/html,<p>x</p>", T::refused},
         {"javascript:alert(1)", T::refused},
-        {"blob:http://shop.test/1234", T::refused},
+        {"blob:http://shop.test/1234", T::refused}, // no opener of that origin
+        {"data:application/pdf;base64,JVBERi0=", T::document},
+        {"data:image/png;base64,iVBORw0K", T::document},
+        {"DATA: Image/JPEG ,x", T::document},
+        {"data:image/svg+xml,<svg onload=alert(1)>", T::refused},
+        {"data:text/javascript,alert(1)", T::refused},
+        {"data:,plain", T::refused},
+        {"data:application/pdfx,x", T::refused},
         {"trelvane-test://open", T::refused},
         {"ftp://files.test/", T::refused},
         {"httpx://shop.test/", T::refused},
@@ -125,6 +133,42 @@ TEST(Address, NewWindowRequestsGoWhereTheirSchemeAllows) {
         SCOPED_TRACE(c.address);
         EXPECT_EQ(browser::ClassifyWindowRequest(c.address), c.target);
     }
+}
+
+TEST(Address, ABlobOpensOnlyForAnOpenerOfItsOrigin) {
+    using T = browser::CWindowRequestTarget;
+    const struct {
+        const char* address;
+        const char* opener;
+        T target;
+    } cases[] = {
+        {"blob:http://shop.test/6c1f", "http://shop.test/order?id=7", T::document},
+        {"blob:http://SHOP.test:80/6c1f", "http://shop.test/", T::document},
+        {"blob:https://shop.test/6c1f", "https://shop.test:443/invoice", T::document},
+        {"blob:http://shop.test/6c1f", "https://shop.test/", T::refused},
+        {"blob:http://shop.test:8080/6c1f", "http://shop.test/", T::refused},
+        {"blob:http://evil.test/6c1f", "http://shop.test/", T::refused},
+        {"blob:http://shop.test.evil.test/6c1f", "http://shop.test/", T::refused},
+        {"blob:http://shop.test/6c1f", "", T::refused},
+        {"blob:null/6c1f", "about:blank", T::refused},
+        {"blob:file:///6c1f", "file:///home/a.html", T::refused},
+        // The opener's page is no blob's origin by its address alone.
+        {"blob:http://shop.test/6c1f", "blob:http://shop.test/1", T::document},
+        {"blob:http://shop.test/6c1f", "data:text/html,http://shop.test/", T::refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " from " + c.opener);
+        EXPECT_EQ(browser::ClassifyWindowRequest(c.address, c.opener), c.target);
+    }
+}
+
+TEST(Address, OnlyPdfsAndPicturesAreDocuments) {
+    for (const char* type :
+         {"application/pdf", "image/png", "IMAGE/JPEG; charset=x", "image/gif", "image/webp"})
+        EXPECT_TRUE(browser::IsDocumentType(type)) << type;
+    for (const char* type : {"text/html", "image/svg+xml", "application/xhtml+xml", "text/plain",
+                             "application/javascript", "", "image/", "application/pdf+html"})
+        EXPECT_FALSE(browser::IsDocumentType(type)) << type;
 }
 
 TEST(Address, NavigationsToSchemesTheEngineDoesNotLoadAreRefused) {
