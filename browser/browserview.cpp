@@ -194,12 +194,23 @@ void CBrowserView::OnResponsiveChanged() {
     m_unresponsiveNotice.OnResponsiveChanged();
 }
 
-// The link policy decides first; a response the view cannot show is
-// downloaded; the units that only follow navigations see the rest, and a
-// form that would leave a secure page in the clear waits for the user.
+// The window decides first what it alone shows, then the link policy; a
+// response the view cannot show is downloaded; the units that only follow
+// navigations see the rest, and a form that would leave a secure page in
+// the clear waits for the user.
 bool CBrowserView::OnDecidePolicy(WebKitPolicyDecision* pDecision, WebKitPolicyDecisionType type) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         m_redirectRefusal.OnResponsePolicy(WEBKIT_RESPONSE_POLICY_DECISION(pDecision));
+        switch (m_window.OnResponse(WEBKIT_RESPONSE_POLICY_DECISION(pDecision))) {
+        case CViewWindow::CResponseVerdict::show:
+            return false;
+        case CViewWindow::CResponseVerdict::refused:
+            webkit_policy_decision_ignore(pDecision);
+            return true;
+        case CViewWindow::CResponseVerdict::undecided:
+            break;
+        }
+    }
     if (HandleNavigationPolicy(m_state, pDecision, type))
         return true;
     if (DownloadUnshowableResponse(pDecision, type))

@@ -25,22 +25,37 @@ std::string Shortened(const char* uri) {
     return AfxUtf8Shortened(uri, kMaxBytes);
 }
 
-// A gesture the engine also counts as the user's: a click or key press of
-// the user on this view, still unspent on USE.
-bool SpendGesture(CPageState& state, WebKitNavigationAction* pAction, CGestureUse use) {
-    return webkit_navigation_action_is_user_gesture(pAction) && state.Gestures().Spend(use);
+// A click or key press of the user on this view, recent and still unspent
+// on USE. The engine's own flag is not asked: it forgets the click once the
+// page has waited for its server, as a shop does that creates the order
+// before it opens the payment window.
+bool SpendGesture(CPageState& state, CGestureUse use) {
+    return state.Gestures().Spend(use);
+}
+
+// A link the user clicked to have it in a window of its own: with the
+// middle button, or with Ctrl or Shift held. The engine's flag tells the
+// user's click from one a script made up with the same button and keys.
+bool IsNewWindowClick(WebKitNavigationAction* pAction) {
+    if (webkit_navigation_action_get_navigation_type(pAction) !=
+            WEBKIT_NAVIGATION_TYPE_LINK_CLICKED ||
+        !webkit_navigation_action_is_user_gesture(pAction))
+        return false;
+    constexpr guint kMiddleButton = 2;
+    return webkit_navigation_action_get_mouse_button(pAction) == kMiddleButton ||
+           (webkit_navigation_action_get_modifiers(pAction) & (GDK_CONTROL_MASK | GDK_SHIFT_MASK));
 }
 
 // Only on the user's click, once per click: a page cannot start the mail
 // program by itself, nor many times over.
-void SendToMailHandler(CPageState& state, WebKitNavigationAction* pAction, const char* uri) {
+void SendToMailHandler(CPageState& state, const char* uri) {
     const CStatusReport& report = state.GetReport();
     if (strlen(uri) > kMaxMailAddressBytes) {
         g_debug("refused a mail address of %zu bytes", strlen(uri));
         report("邮件地址过长，已阻止打开");
         return;
     }
-    if (!SpendGesture(state, pAction, CGestureUse::externalProgram)) {
+    if (!SpendGesture(state, CGestureUse::externalProgram)) {
         RefuseAddress(uri, report);
         return;
     }
@@ -59,7 +74,66 @@ const char* RequestUri(WebKitNavigationAction* pAction) {
     return uri ? uri : "";
 }
 
+// The user's click asked for the link in a new window: it opens without an
+// opener, and the click opens no other window of the page's. A mail
+// address goes to the mail program as on any click.
+void OpenClickedLink(CPageState& state, const char* uri) {
+    const CWindowRequestTarget target = ClassifyWindowRequest(uri, state.GetCommittedUri());
+    if (target == CWindowRequestTarget::mailHandler) {
+        SendToMailHandler(state, uri);
+        return;
+    }
+    if (target == CWindowRequestTarget::refused) {
+        RefuseAddress(uri, state.GetReport());
+        return;
+    }
+    if (!SpendGesture(state, CGestureUse::window)) {
+        g_debug("blocked a new window for %s: the click has opened one", uri);
+        state.Report(kPopupBlocked);
+        return;
+    }
+    OpenWindowForUser(state, uri);
+}
+
+// A page that takes its whole window to a blob: or data: address would
+// show there what names no site of its own, or another's: refused. In a
+// frame of the page such a document stays the page's; one the engine
+// cannot show is a download.
+bool RefuseTopLevelDocument(WebKitResponsePolicyDecision* pDecision, const CStatusReport& report) {
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(pDecision) ||
+        !webkit_response_policy_decision_is_mime_type_supported(pDecision))
+        return false;
+    WebKitURIRequest* request = webkit_response_policy_decision_get_request(pDecision);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (!uri ||
+        (g_ascii_strncasecmp(uri, "blob:", 5) != 0 && g_ascii_strncasecmp(uri, "data:", 5) != 0))
+        return false;
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(pDecision));
+    RefuseAddress(uri, report);
+    return true;
+}
+
 } // namespace
+
+bool IsWindowAddress(const CPageState& from, const char* uri) {
+    const CWindowRequestTarget target = ClassifyWindowRequest(uri, from.GetCommittedUri());
+    return target == CWindowRequestTarget::popup || target == CWindowRequestTarget::document;
+}
+
+void OpenWindowForUser(const CPageState& from, const char* uri) {
+    switch (ClassifyWindowRequest(uri, from.GetCommittedUri())) {
+    case CWindowRequestTarget::popup:
+        CPopupWindow::OpenAddress(uri);
+        return;
+    case CWindowRequestTarget::document:
+        CPopupWindow::OpenAddress(uri, AddressOrigin(from.GetCommittedUri()));
+        return;
+    case CWindowRequestTarget::mailHandler:
+    case CWindowRequestTarget::refused:
+        break;
+    }
+    RefuseAddress(uri, from.GetReport());
+}
 
 void RefuseAddress(const char* uri, const CStatusReport& report) {
     g_debug("refused to open %s", uri);
@@ -70,18 +144,38 @@ GtkWidget* HandleWindowRequest(CPageState& opener, WebKitNavigationAction* pActi
     const CStatusReport& report = opener.GetReport();
     WebKitWebView* pOpener = opener.GetWebView();
     const char* uri = RequestUri(pAction);
-    switch (ClassifyWindowRequest(uri)) {
+    if (!pOpener)
+        return nullptr;
+    if (IsNewWindowClick(pAction)) {
+        OpenClickedLink(opener, uri);
+        return nullptr;
+    }
+    const bool bByScript =
+        webkit_navigation_action_get_navigation_type(pAction) == WEBKIT_NAVIGATION_TYPE_OTHER;
+    switch (ClassifyWindowRequest(uri, opener.GetCommittedUri())) {
     case CWindowRequestTarget::popup:
-        if (!pOpener || !SpendGesture(opener, pAction, CGestureUse::window)) {
+        if (!SpendGesture(opener, CGestureUse::window)) {
             g_debug("blocked a pop-up window for %s", uri);
             report(kPopupBlocked);
             return nullptr;
         }
-        return GTK_WIDGET(
-            CPopupWindow::Open(pOpener, webkit_navigation_action_get_navigation_type(pAction) ==
-                                            WEBKIT_NAVIGATION_TYPE_OTHER));
+        return GTK_WIDGET(CPopupWindow::Open(pOpener, bByScript));
+    case CWindowRequestTarget::document:
+        if (!SpendGesture(opener, CGestureUse::window)) {
+            g_debug("blocked a document window for %s", uri);
+            report(kPopupBlocked);
+            return nullptr;
+        }
+        // The engine loads a page's blob: only in the page's own process; a
+        // data: document it would not load at the top of a window, and it
+        // needs no opener: it opens as the user's own would.
+        if (AddressOrigin(uri).empty()) {
+            CPopupWindow::OpenAddress(uri, AddressOrigin(opener.GetCommittedUri()));
+            return nullptr;
+        }
+        return GTK_WIDGET(CPopupWindow::OpenDocument(pOpener, uri, report));
     case CWindowRequestTarget::mailHandler:
-        SendToMailHandler(opener, pAction, uri);
+        SendToMailHandler(opener, uri);
         return nullptr;
     case CWindowRequestTarget::refused:
         RefuseAddress(uri, report);
@@ -93,18 +187,26 @@ GtkWidget* HandleWindowRequest(CPageState& opener, WebKitNavigationAction* pActi
 bool HandleNavigationPolicy(CPageState& state, WebKitPolicyDecision* pDecision,
                             WebKitPolicyDecisionType type) {
     const CStatusReport& report = state.GetReport();
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return RefuseTopLevelDocument(WEBKIT_RESPONSE_POLICY_DECISION(pDecision), report);
     // A request for a new window is decided when the window would be made.
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
         return false;
     WebKitNavigationAction* pAction = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(pDecision));
     const char* uri = RequestUri(pAction);
+    if (IsNewWindowClick(pAction)) {
+        // The page stays as it is.
+        webkit_policy_decision_ignore(pDecision);
+        OpenClickedLink(state, uri);
+        return true;
+    }
     switch (ClassifyNavigation(uri)) {
     case CNavigationTarget::engine:
         return false;
     case CNavigationTarget::mailHandler:
         webkit_policy_decision_ignore(pDecision);
-        SendToMailHandler(state, pAction, uri);
+        SendToMailHandler(state, uri);
         return true;
     case CNavigationTarget::refused:
         webkit_policy_decision_ignore(pDecision);

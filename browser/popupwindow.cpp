@@ -1,5 +1,7 @@
 #include "browser/popupwindow.h"
 
+#include "browser/linkpolicy.h"
+#include "browser/rules/address.h"
 #include "browser/viewpainting.h"
 #include "browser/webcontext.h"
 #include "framework/core/afxres.h"
@@ -23,8 +25,18 @@ WebKitWebView* CPopupWindow::Open(WebKitWebView* pOpener, bool bByScript) {
     return (new CPopupWindow(pOpener, bByScript))->m_pWebView;
 }
 
-void CPopupWindow::OpenAddress(const std::string& address) {
+WebKitWebView* CPopupWindow::OpenDocument(WebKitWebView* pOpener, const std::string& strUri,
+                                          CStatusReport report) {
+    auto* pThis = new CPopupWindow(pOpener, true);
+    pThis->HoldDocument(strUri, AddressOrigin(strUri), std::move(report));
+    pThis->m_opener.Attach(pOpener, pThis);
+    return pThis->m_pWebView;
+}
+
+void CPopupWindow::OpenAddress(const std::string& address, const std::string& strDocumentOrigin) {
     auto* pThis = new CPopupWindow(nullptr, false);
+    if (!strDocumentOrigin.empty())
+        pThis->HoldDocument(address, strDocumentOrigin, nullptr);
     gtk_window_set_default_size(GTK_WINDOW(pThis->m_pWindow), pThis->m_nDefaultWidth,
                                 pThis->m_nDefaultHeight);
     gtk_window_present(GTK_WINDOW(pThis->m_pWindow));
@@ -183,6 +195,40 @@ void CPopupWindow::OnReadyToShow() {
 // The page closed itself (window.close()).
 void CPopupWindow::OnPageClosed() {
     gtk_widget_destroy(m_pWindow);
+}
+
+void CPopupWindow::HoldDocument(const std::string& strUri, const std::string& strOrigin,
+                                CStatusReport report) {
+    m_bDocument = true;
+    m_reportRefusal = std::move(report);
+    // A data: address names no site: the document is the opener's page's.
+    if (!strOrigin.empty() && g_ascii_strncasecmp(strUri.c_str(), "data:", 5) == 0)
+        m_securityLine.NameDataDocuments("blob:" + strOrigin);
+}
+
+// A document window shows its document, and no page in its place; once it
+// has shown it, its page goes on as any other.
+CPopupWindow::CResponseVerdict CPopupWindow::OnResponse(WebKitResponsePolicyDecision* pDecision) {
+    if (!m_bDocument || m_pView->GetState().HasCommitted())
+        return CResponseVerdict::undecided;
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(pDecision);
+    const char* type = response ? webkit_uri_response_get_mime_type(response) : nullptr;
+    if (type && IsDocumentType(type))
+        return CResponseVerdict::show;
+    WebKitURIRequest* request = webkit_response_policy_decision_get_request(pDecision);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    g_debug("refused a document window for %s of type %s", uri ? uri : "", type ? type : "(none)");
+    if (m_reportRefusal && m_opener.Get())
+        RefuseAddress(uri ? uri : "", m_reportRefusal);
+    // Not while the view is deciding: once it is done.
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        +[](gpointer window) {
+            gtk_widget_destroy(GTK_WIDGET(window));
+            return G_SOURCE_REMOVE;
+        },
+        g_object_ref(m_pWindow), g_object_unref);
+    return CResponseVerdict::refused;
 }
 
 // The close box and Ctrl+W ask the page first (its beforeunload).

@@ -11,8 +11,10 @@
 
 #include "browser/browserview.h"
 #include "browser/securityline.h"
+#include "browser/statusreport.h"
 #include "browser/viewwindow.h"
 #include "framework/core/messagepane.h"
+#include "framework/ui/weakwebview.h"
 
 #include <memory>
 #include <string>
@@ -34,11 +36,21 @@ public:
     // opener's size by default; a link's or a form's window has the size
     // of the opener's window.
     static WebKitWebView* Open(WebKitWebView* pOpener, bool bByScript);
+    // Makes the window for a document of the opener's own that its page
+    // asked for (a blob: of its origin) and returns its view, as Open does.
+    // The window shows a PDF or a picture and no page: any other response
+    // is refused, said through report while the opener is there, and the
+    // window goes.
+    static WebKitWebView* OpenDocument(WebKitWebView* pOpener, const std::string& strUri,
+                                       CStatusReport report);
     // Opens a window of this kind for an address that comes from outside
-    // the pages (another start of the program): a view of the session's
-    // own, related to no page, as large as the main window, shown at once
-    // and loading the address. The caller has checked the address.
-    static void OpenAddress(const std::string& address);
+    // the pages (another start of the program, the user's own request for
+    // a link in a new window): a view of the session's own, related to no
+    // page, as large as the main window, shown at once and loading the
+    // address. The caller has checked the address. With strDocumentOrigin,
+    // the address is a document of a page of that origin, shown as above;
+    // a data: address is named by the origin ("blob:http://shop.test").
+    static void OpenAddress(const std::string& address, const std::string& strDocumentOrigin = {});
 
     CPopupWindow(const CPopupWindow&) = delete;
     CPopupWindow& operator=(const CPopupWindow&) = delete;
@@ -62,6 +74,11 @@ private:
     void OnCommittedChanged() override;
     void OnReadyToShow() override;
     void OnPageClosed() override;
+    CResponseVerdict OnResponse(WebKitResponsePolicyDecision* pDecision) override;
+
+    // Makes this a window for the document at strUri of a page of strOrigin.
+    void HoldDocument(const std::string& strUri, const std::string& strOrigin,
+                      CStatusReport report);
 
     static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
     static void OnDestroy(GtkWidget*, gpointer self);
@@ -79,7 +96,10 @@ private:
     std::unique_ptr<CBrowserView> m_pView; // made once the window holds the view
     std::unique_ptr<CWindowKeys> m_pKeys;
     bool m_bByScript;
-    bool m_bDownloadOnly = false; // what it opened turned out to be a download
+    bool m_bDownloadOnly = false;  // what it opened turned out to be a download
+    bool m_bDocument = false;      // it shows a document of its opener's, no page
+    CStatusReport m_reportRefusal; // for a document window: the opener's status bar
+    CWeakWebView m_opener;         // for a document window: the page that asked
     int m_nDefaultWidth;
     int m_nDefaultHeight;
 };

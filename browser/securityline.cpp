@@ -31,8 +31,14 @@ void CSecurityLine::SetAddressVisible(bool bVisible) {
         gtk_widget_set_visible(m_pAddress->GetWidget(), bVisible);
 }
 
+void CSecurityLine::NameDataDocuments(std::string strShown) {
+    m_strDataShown = std::move(strShown);
+}
+
 void CSecurityLine::Show(const CPageState& state) {
-    Show(state.GetCommittedUri().c_str(), state.GetSecurity());
+    const char* uri = state.GetCommittedUri().c_str();
+    const bool bNamed = !m_strDataShown.empty() && g_ascii_strncasecmp(uri, "data:", 5) == 0;
+    Show(bNamed ? m_strDataShown.c_str() : uri, state.GetSecurity());
 }
 
 void CSecurityLine::Show(const char* uri, CPageSecurity security) {

@@ -14,6 +14,7 @@
 
 #include <gtk/gtk.h>
 #include <memory>
+#include <string>
 
 namespace browser {
 
@@ -33,6 +34,10 @@ public:
     // Shows the page the view has committed to now.
     void Show(const CPageState& state);
 
+    // While the view shows a data: address, which names no site, the line
+    // names it strShown: by the site whose page it came from.
+    void NameDataDocuments(std::string strShown);
+
     // Whether a line with its address shows it (beside a field that holds
     // the address, it need not).
     void SetAddressVisible(bool bVisible);
@@ -44,6 +49,7 @@ private:
     GtkWidget* m_pIcon = nullptr;
     GtkWidget* m_pState = nullptr;
     std::unique_ptr<CAddressLabel> m_pAddress; // none for signOnly
+    std::string m_strDataShown;                // what a data: address is named
 };
 
 } // namespace browser

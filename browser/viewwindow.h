@@ -6,6 +6,7 @@
 #include "framework/core/messagepane.h"
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <string>
 
@@ -37,6 +38,14 @@ public:
     // The page closed itself (window.close()) while the user was not
     // closing the window.
     virtual void OnPageClosed() {}
+    // What the window says of a response its view's page is about to
+    // show, before the link rules (a window that shows one document only
+    // decides it); by default it leaves it to them.
+    enum class CResponseVerdict { undecided, show, refused };
+    virtual CResponseVerdict OnResponse(WebKitResponsePolicyDecision* pDecision) {
+        (void)pDecision;
+        return CResponseVerdict::undecided;
+    }
     // A key pressed in the window that no unit of the view took, for what
     // the window itself has (the main window's downloads bar); true takes
     // it.

@@ -16,8 +16,9 @@ enum class CGestureUse {
 
 class CGestureBudget {
 public:
-    // How long after the press a page may still act on it, in microseconds.
-    // The engine lets a page's timers carry a gesture for about a second.
+    // How long after the press a page may still act on it, in microseconds:
+    // the web's transient activation, which also outlasts a wait for the
+    // page's server (the engine's own flag does not).
     static constexpr int64_t kLifetimeUs = int64_t{5} * 1000 * 1000;
 
     // The user pressed a button or a key at nNowUs (monotonic time): a new
