@@ -32,7 +32,8 @@ CBrowserView::CBrowserView(WebKitWebView* pWebView, CViewWindow& window)
                               m_closeGuard.OnLeavePageAnswered(bLeave);
                               m_leaveWatch.OnLeavePageAnswered(bLeave);
                           }}),
-      m_printing(m_state), m_windowKeys(GTK_WIDGET(pWebView), CKeyPrecedence::view, KeyBindings()) {
+      m_printing(m_state), m_contextMenu(m_state),
+      m_windowKeys(GTK_WIDGET(pWebView), CKeyPrecedence::view, KeyBindings()) {
     // Pages' requests for windows reach "create" whether or not the user
     // clicked, so that the link policy decides them by the user's own
     // gestures and says when one is refused; the engine would drop those
@@ -112,6 +113,9 @@ void CBrowserView::ConnectSignals(WebKitWebView* pWebView) {
          G_CALLBACK(+[](CView*, WebKitPermissionRequest* request, CBrowserView* p) -> gboolean {
              return p->OnPermissionRequest(request);
          })},
+        {"context-menu",
+         G_CALLBACK(+[](CView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
+                        CBrowserView* p) -> gboolean { return p->OnContextMenu(menu, hit); })},
         {"button-press-event",
          G_CALLBACK(+[](GtkWidget*, GdkEventButton* event, CBrowserView* p) -> gboolean {
              return p->OnButtonPress(event);
@@ -290,6 +294,10 @@ bool CBrowserView::OnAuthenticate(WebKitAuthenticationRequest* pRequest) {
 
 bool CBrowserView::OnPermissionRequest(WebKitPermissionRequest* pRequest) {
     return m_pointerLock.OnPermissionRequest(pRequest);
+}
+
+bool CBrowserView::OnContextMenu(WebKitContextMenu* pMenu, WebKitHitTestResult* pHit) {
+    return m_contextMenu.OnContextMenu(pMenu, pHit);
 }
 
 // Counted before the page can act on it. The mouse's back and forward

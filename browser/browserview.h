@@ -21,6 +21,7 @@
 
 #include "browser/addressbar.h"
 #include "browser/closeguard.h"
+#include "browser/contextmenu.h"
 #include "browser/documentcompletion.h"
 #include "browser/downloadlimit.h"
 #include "browser/findbar.h"
@@ -109,6 +110,7 @@ private:
     bool OnPrint(WebKitPrintOperation* pOperation);
     bool OnAuthenticate(WebKitAuthenticationRequest* pRequest);
     bool OnPermissionRequest(WebKitPermissionRequest* pRequest);
+    bool OnContextMenu(WebKitContextMenu* pMenu, WebKitHitTestResult* pHit);
     bool OnButtonPress(const GdkEventButton* event);
     void OnButtonRelease(const GdkEventButton* event);
     bool OnEnterFullscreen();
@@ -146,6 +148,7 @@ private:
     // tells the close guard and the leave watch about the leave-page question
     CScriptDialogs m_dialogs;
     CPagePrinting m_printing;
+    CContextMenu m_contextMenu;
     CWindowKeys m_windowKeys; // last: its keys reach every unit above
 };
 

@@ -14,6 +14,8 @@ namespace {
 // Navigations remembered per view until their download starts: enough for
 // any page, bounded for a hostile one.
 constexpr size_t kMaxNavigations = 64;
+// Set on a download the user asked for himself (MarkUsersOwnDownload).
+constexpr char kUsersOwnKey[] = "trelvane-users-own-download";
 
 constexpr int kResponseAllow = 1;
 constexpr int kResponseRefuse = 2;
@@ -129,7 +131,8 @@ void CDownloadLimit::OnLoadChanged(WebKitLoadEvent loadEvent) {
 void CDownloadLimit::Admit(WebKitDownload* pDownload, std::function<void(bool)> decide) {
     WebKitURIRequest* request = webkit_download_get_request(pDownload);
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-    const bool bGesture = uri && TakeGesture(uri);
+    const bool bGesture = g_object_get_data(G_OBJECT(pDownload), kUsersOwnKey) != nullptr ||
+                          (uri && TakeGesture(uri));
     g_debug("download of %s, %s", uri ? uri : "(no address)",
             bGesture ? "started by the user" : "started by the page");
     std::shared_ptr<CPageLoad> load = m_pLoad;
@@ -148,6 +151,10 @@ void CDownloadLimit::Admit(WebKitDownload* pDownload, std::function<void(bool)> 
         decide(false);
         break;
     }
+}
+
+void MarkUsersOwnDownload(WebKitDownload* pDownload) {
+    g_object_set_data(G_OBJECT(pDownload), kUsersOwnKey, GINT_TO_POINTER(1));
 }
 
 void AdmitDownload(WebKitDownload* pDownload, std::function<void(bool)> decide) {

@@ -2,7 +2,8 @@
 // the others wait behind one question per page load ("此网站要下载多个文件。
 // 允许？"), in a box that blocks nothing. A download the user started by
 // clicking a link goes without a question. Whether a click started it is
-// known from the navigation that led to it (the engine's user-gesture flag).
+// known from the navigation that led to it (the engine's user-gesture flag),
+// or from the user's own command that started it (MarkUsersOwnDownload).
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -42,6 +43,10 @@ private:
     std::deque<std::pair<std::string, bool>> m_navigations;
     std::shared_ptr<CPageLoad> m_pLoad;
 };
+
+// Marks a download the user asked for himself (from the context menu): it
+// goes without the question and does not count as one of the page's.
+void MarkUsersOwnDownload(WebKitDownload* pDownload);
 
 // Decides whether the download may go: decide(true) to go on, decide(false)
 // to cancel it. Called at once, or later when the user answers the
