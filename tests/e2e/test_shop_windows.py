@@ -4,12 +4,13 @@ opened in a new window with the middle button or Ctrl or Shift held; and the
 tricks beside them: a flood of windows from one click, a window long after
 the click, HTML from a data: address."""
 
+import base64
+import os
 import time
 import unittest
 import urllib.parse
 
 import harness
-import pyatspi
 from harness import Page, Proxy, Settings
 from test_origin_and_gestures import address_line
 
@@ -66,7 +67,8 @@ class ShopWindows(unittest.TestCase):
 
     def start(self, body, title="首页", head=""):
         self.proxy.add(self.home, Page(title=title, head=head, body=body))
-        return harness.start_browser(self, self.proxy, title + " - Trelvane")
+        self.folder, env = harness.download_folder(self, "下载", prefix="trelvane-shop-")
+        return harness.start_browser(self, self.proxy, title + " - Trelvane", env=env)
 
     def click(self, browser, label, button_number=1, title="首页"):
         browser.focus()
@@ -128,7 +130,7 @@ class ShopWindows(unittest.TestCase):
             + "<script>async function blobOf(url) {"
               " return URL.createObjectURL(await (await fetch(url)).blob()); }"
               "var pdfData = 'data:application/pdf;base64,%s';</script>"
-              % __import__("base64").b64encode(pdf("DATA 7")).decode(),
+              % base64.b64encode(pdf("DATA 7")).decode(),
             body=button("查看发票", "blobOf('/invoice.pdf').then(function (u) { window.open(u); })")
             + button("数据发票", "window.open(pdfData)")
             + button("数据网页", "report(String(window.open('data:text/html,<title>fake</title>"
@@ -136,7 +138,11 @@ class ShopWindows(unittest.TestCase):
             + button("网页文件", "blobOf('/page.html').then(function (u) { window.open(u); })")
             + button("本窗口打开", "blobOf('/invoice.pdf').then(function (u) { report('blob');"
                      " location = u; })")
-            + button("本窗口数据", "report('data'); location = pdfData")))
+            + button("本窗口数据", "report('data'); location = pdfData")
+            + button("保存发票", "blobOf('/invoice.pdf').then(function (u) { save(u, '发票.pdf'); })")
+            + button("保存数据发票", "save(pdfData, '数据发票.pdf')")
+            + "<script>function save(u, name) { var a = document.createElement('a');"
+              " a.href = u; a.download = name; document.body.appendChild(a); a.click(); }</script>"))
         browser = self.start('<p><a style="font-size:24px" href="%s">订单</a></p>' % shop)
         self.click(browser, "订单")
         browser.wait_caption("我的订单 - Trelvane")
@@ -190,6 +196,15 @@ class ShopWindows(unittest.TestCase):
                 % browser.status_texts()[0])
             self.assertEqual(browser.caption(), "我的订单 - Trelvane")
             self.assertEqual(browser.popups(), [])
+        with self.subTest("an invoice the shop saves for the shopper"):
+            for label, name in (("保存发票", "发票.pdf"), ("保存数据发票", "数据发票.pdf")):
+                self.click(browser, label, title="我的订单")
+                harness.wait_until(lambda name=name: name in os.listdir(self.folder), 20,
+                                   what=lambda: "%s saved; the folder holds %r"
+                                   % (name, os.listdir(self.folder)))
+            with open(os.path.join(self.folder, "发票.pdf"), "rb") as f:
+                self.assertEqual(f.read(), pdf("INVOICE 2027-001"))
+            self.assertEqual(browser.caption(), "我的订单 - Trelvane")
 
     def test_a_result_opens_in_a_new_window_on_a_middle_click_or_ctrl_or_shift(self):
         results = SHOP + "/search?q=phone"
