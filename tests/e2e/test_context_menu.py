@@ -12,7 +12,6 @@ import harness
 import pyatspi
 from harness import Page, Proxy, Settings
 from test_origin_and_gestures import address_line
-from trelvane_test.atspi import safe
 
 SHOP = "http://shop.trelvane.test"
 ITEM = SHOP + "/item?id=9"
@@ -120,11 +119,13 @@ class ContextMenu(unittest.TestCase):
         for name, how, wanted in cases:
             with self.subTest(name=name, how=how):
                 if not wanted:
-                    # Nothing a click would allow: no menu at all, or one
-                    # without any item for the link.
+                    # Nothing a click would allow, so no menu: the page's
+                    # menu asked for next is the first to show.
                     browser.focus()
                     browser.click(self.element(name), button=3)
-                    self.assertFalse(self.shown_link_items(), "no item reaches a refused link")
+                    items = open_menu(browser, self.element("商品说明"), "right")
+                    close_menu(browser)
+                    self.assertEqual([i for i in items if "链接" in i], [], items)
                     continue
                 items = open_menu(browser, self.element(name), how, self.element("商品说明"))
                 harness.screenshot(harness.artifact("context-menu-%s-%s.png" % (how, len(wanted))))
@@ -133,16 +134,6 @@ class ContextMenu(unittest.TestCase):
                     self.assertRegex(item, r"^[\u4e00-\u9fff]+$", "every item in Chinese")
                 self.assertTrue(set(wanted) <= set(items), items)
                 self.assertNotIn("检查元素", items)
-
-    def shown_link_items(self):
-        """The items of a menu that showed for a refused link, waiting a little
-        for one to show: the menu opens at once when it opens at all."""
-        items = safe(lambda: harness.wait_until(lambda: menu_items(self.browser), 3,
-                                                what="a menu"), [])
-        names = [harness.name(i) for i in items]
-        if items:
-            close_menu(self.browser)
-        return [n for n in names if "链接" in n]
 
     def test_links_and_pictures_open_in_a_window_of_their_own(self):
         browser = self.browser
