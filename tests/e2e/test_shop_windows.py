@@ -129,16 +129,19 @@ class ShopWindows(unittest.TestCase):
             head=harness.report_script("tried", "v").replace("function report()", "function report(v)")
             + "<script>async function blobOf(url) {"
               " return URL.createObjectURL(await (await fetch(url)).blob()); }"
+              # Told once its report is out: a refused load may stop the page's others.
+              "function go(what, url) { var img = new Image();"
+              " img.onload = img.onerror = function () { location = url; };"
+              " img.src = 'http://%s/tried?n=' + (++reportCount) + '&v=' + what; }"
               "var pdfData = 'data:application/pdf;base64,%s';</script>"
-              % base64.b64encode(pdf("DATA 7")).decode(),
+              % (harness.REPORT_HOST, base64.b64encode(pdf("DATA 7")).decode()),
             body=button("查看发票", "blobOf('/invoice.pdf').then(function (u) { window.open(u); })")
             + button("数据发票", "window.open(pdfData)")
             + button("数据网页", "report(String(window.open('data:text/html,<title>fake</title>"
                      "<script>alert(1)</script>') !== null))")
             + button("网页文件", "blobOf('/page.html').then(function (u) { window.open(u); })")
-            + button("本窗口打开", "blobOf('/invoice.pdf').then(function (u) { report('blob');"
-                     " location = u; })")
-            + button("本窗口数据", "report('data'); location = pdfData")
+            + button("本窗口打开", "blobOf('/invoice.pdf').then(function (u) { go('blob', u); })")
+            + button("本窗口数据", "go('data', pdfData)")
             + button("保存发票", "blobOf('/invoice.pdf').then(function (u) { save(u, '发票.pdf'); })")
             + button("保存数据发票", "save(pdfData, '数据发票.pdf')")
             + "<script>function save(u, name) { var a = document.createElement('a');"
