@@ -166,14 +166,10 @@ GtkWidget* HandleWindowRequest(CPageState& opener, WebKitNavigationAction* pActi
             report(kPopupBlocked);
             return nullptr;
         }
-        // The engine loads a page's blob: only in the page's own process; a
-        // data: document it would not load at the top of a window, and it
-        // needs no opener: it opens as the user's own would.
-        if (AddressOrigin(uri).empty()) {
-            CPopupWindow::OpenAddress(uri, AddressOrigin(opener.GetCommittedUri()));
-            return nullptr;
-        }
-        return GTK_WIDGET(CPopupWindow::OpenDocument(pOpener, uri, report));
+        // In the opener's own process: the only one that can read the
+        // page's blob:, and one already running.
+        return GTK_WIDGET(CPopupWindow::OpenDocument(
+            pOpener, uri, AddressOrigin(opener.GetCommittedUri()), report));
     case CWindowRequestTarget::mailHandler:
         SendToMailHandler(opener, uri);
         return nullptr;

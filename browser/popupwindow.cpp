@@ -26,10 +26,28 @@ WebKitWebView* CPopupWindow::Open(WebKitWebView* pOpener, bool bByScript) {
 }
 
 WebKitWebView* CPopupWindow::OpenDocument(WebKitWebView* pOpener, const std::string& strUri,
-                                          CStatusReport report) {
+                                          const std::string& strOrigin, CStatusReport report) {
     auto* pThis = new CPopupWindow(pOpener, true);
-    pThis->HoldDocument(strUri, AddressOrigin(strUri), std::move(report));
+    pThis->HoldDocument(strUri, strOrigin, std::move(report));
     pThis->m_opener.Attach(pOpener, pThis);
+    if (g_ascii_strncasecmp(strUri.c_str(), "data:", 5) == 0) {
+        // Once the engine has given up the page's own request for it.
+        struct CLoad {
+            CGObjectPtr<WebKitWebView> view;
+            std::string strUri;
+        };
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT_IDLE,
+            +[](gpointer data) {
+                auto* pLoad = static_cast<CLoad*>(data);
+                if (gtk_widget_get_parent(GTK_WIDGET(pLoad->view.get())))
+                    webkit_web_view_load_uri(pLoad->view.get(), pLoad->strUri.c_str());
+                return G_SOURCE_REMOVE;
+            },
+            new CLoad{CGObjectPtr<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref(pThis->m_pWebView))),
+                      strUri},
+            [](gpointer data) { delete static_cast<CLoad*>(data); });
+    }
     return pThis->m_pWebView;
 }
 

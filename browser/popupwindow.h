@@ -37,12 +37,14 @@ public:
     // of the opener's window.
     static WebKitWebView* Open(WebKitWebView* pOpener, bool bByScript);
     // Makes the window for a document of the opener's own that its page
-    // asked for (a blob: of its origin) and returns its view, as Open does.
-    // The window shows a PDF or a picture and no page: any other response
-    // is refused, said through report while the opener is there, and the
-    // window goes.
+    // asked for (a blob: of strOrigin, a data: PDF or picture) and returns
+    // its view, as Open does. The window shows a PDF or a picture and no
+    // page: any other response is refused, said through report while the
+    // opener is there, and the window goes. A data: address, which the
+    // engine loads at the top of a window only when the program asks, is
+    // loaded by the window itself and named by strOrigin.
     static WebKitWebView* OpenDocument(WebKitWebView* pOpener, const std::string& strUri,
-                                       CStatusReport report);
+                                       const std::string& strOrigin, CStatusReport report);
     // Opens a window of this kind for an address that comes from outside
     // the pages (another start of the program, the user's own request for
     // a link in a new window): a view of the session's own, related to no
