@@ -102,8 +102,9 @@ class ShopWindows(unittest.TestCase):
                 self.proxy.wait_for_reports(lambda v, n=n: len(v) == n, "opened",
                                             what="the page to try")
                 self.assertEqual(self.proxy.reports("opened")[-1], "1")
-                popups = browser.wait_popups(lambda p: len(p) == 1, what="one pop-up")
-                self.assertEqual(popups[0][1], harness.default_title(LOGIN + "?n=0") + " - Trelvane")
+                caption = harness.default_title(LOGIN + "?n=0") + " - Trelvane"
+                popups = browser.wait_popups(lambda p: [c for _, c in p] == [caption],
+                                             what="one pop-up, its page shown")
                 if label == "付款十次":
                     self.wait_status(browser, BLOCKED)
                     self.assertEqual([u for _, u in self.proxy.requests() if u.startswith(LOGIN)
@@ -164,17 +165,21 @@ class ShopWindows(unittest.TestCase):
             with self.subTest(label):
                 self.click(browser, label, title="我的订单")
                 wid, window = document_window("the invoice's window")
-                line = address_line(window)
-                self.assertEqual(line[0], "不安全")
-                if label == "数据发票":
-                    self.assertEqual(line[1], origin)
-                # The PDF itself is drawn in the window.
-                text = "INVOICE" if label == "查看发票" else "DATA"
-                browser.find_in_page_of(window, lambda a: text in (harness.text_of(a) or "")
-                                        or text in harness.name(a), what="the invoice's text")
-                harness.screenshot(harness.artifact(shot))
-                harness.close_window(wid)
-                browser.wait_popups(lambda p: not p, what="the invoice's window to close")
+                try:
+                    line = address_line(window)
+                    self.assertEqual(line[0], "不安全")
+                    if label == "数据发票":
+                        self.assertEqual(line[1], origin)
+                    # The PDF itself is drawn in the window (a web process of
+                    # its own for a data: one, slow to start on a busy machine).
+                    text = "INVOICE" if label == "查看发票" else "DATA"
+                    browser.find_in_page_of(window, lambda a: text in (harness.text_of(a) or "")
+                                            or text in harness.name(a), timeout=90,
+                                            what="the invoice's text")
+                    harness.screenshot(harness.artifact(shot))
+                finally:
+                    harness.close_window(wid)
+                    browser.wait_popups(lambda p: not p, what="the invoice's window to close")
         with self.subTest("HTML from data: opens no window"):
             self.click(browser, "数据网页", title="我的订单")
             self.proxy.wait_for_report("false", "tried")
