@@ -7,9 +7,11 @@ void CUserGestures::OnButtonPress(const GdkEventButton* event) {
         m_budget.OnGesture(g_get_monotonic_time());
 }
 
-// A key held down repeats its press: only the first is a gesture.
+// A key held down repeats its press: only the first is a gesture. Escape
+// is the user's way out of a page, never leave for the page to act: it
+// gives no gesture, as on the web.
 void CUserGestures::OnKey(const GdkEventKey* event) {
-    if (event->is_modifier)
+    if (event->is_modifier || event->keyval == GDK_KEY_Escape)
         return;
     if (event->type == GDK_KEY_RELEASE) {
         if (m_nHeldKey == event->hardware_keycode)

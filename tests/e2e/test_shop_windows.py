@@ -88,7 +88,9 @@ class ShopWindows(unittest.TestCase):
             "".join(button("付款 %d" % ms, "go('/order?ms=%d', 1)" % ms) for ms in (300, 2000))
             + button("付款十次", "go('/order?ms=300', 10)")
             + button("稍后付款", "setTimeout(function () { report(String(window.open('%s?late')"
-                     " !== null)); }, 6000)" % LOGIN),
+                     " !== null)); }, 6000)" % LOGIN)
+            + "<script>addEventListener('keydown', function (e) { if (e.key === 'Escape')"
+              " report(String(window.open('%s?escape') !== null)); });</script>" % LOGIN,
             head=harness.report_script("opened", "v")
             .replace("function report()", "function report(v)")
             + "<script>async function go(order, times) {"
@@ -119,6 +121,12 @@ class ShopWindows(unittest.TestCase):
             self.wait_status(browser, BLOCKED)
             self.assertEqual(browser.popups(), [])
             self.assertEqual(self.proxy.count(LOGIN + "?late"), 0)
+        with self.subTest("Escape is the user's way out, not a gesture"):
+            browser.key("Escape")
+            self.proxy.wait_for_reports(lambda v: len(v) == 5, "opened", what="the Escape try")
+            self.assertEqual(self.proxy.reports("opened")[-1], "false")
+            self.assertEqual(browser.popups(), [])
+            self.assertEqual(self.proxy.count(LOGIN + "?escape"), 0)
 
     def test_an_invoice_of_the_shop_opens_in_a_window_of_its_own(self):
         invoice = SHOP + "/invoice.pdf"
