@@ -32,7 +32,8 @@ CBrowserView::CBrowserView(WebKitWebView* pWebView, CViewWindow& window)
                               m_closeGuard.OnLeavePageAnswered(bLeave);
                               m_leaveWatch.OnLeavePageAnswered(bLeave);
                           }}),
-      m_printing(m_state), m_contextMenu(m_state),
+      m_printing(m_state),
+      m_contextMenu(m_state, [this](WebKitContextMenuAction action) { OnMenuNavigate(action); }),
       m_windowKeys(GTK_WIDGET(pWebView), CKeyPrecedence::view, KeyBindings()) {
     // Pages' requests for windows reach "create" whether or not the user
     // clicked, so that the link policy decides them by the user's own
@@ -454,6 +455,17 @@ bool CBrowserView::GoForward() {
         return false;
     LeavePage([pWebView] { webkit_web_view_go_forward(pWebView); });
     return true;
+}
+
+// 后退, 前进 and 刷新 of the context menu, as the window's own commands.
+void CBrowserView::OnMenuNavigate(WebKitContextMenuAction action) {
+    WebKitWebView* pWebView = GetWebView();
+    if (action == WEBKIT_CONTEXT_MENU_ACTION_GO_BACK)
+        GoBack();
+    else if (action == WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD)
+        GoForward();
+    else if (action == WEBKIT_CONTEXT_MENU_ACTION_RELOAD && pWebView)
+        LeavePage([pWebView] { webkit_web_view_reload(pWebView); });
 }
 
 void CBrowserView::OnCommittedChanged() {

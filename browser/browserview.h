@@ -111,6 +111,7 @@ private:
     bool OnAuthenticate(WebKitAuthenticationRequest* pRequest);
     bool OnPermissionRequest(WebKitPermissionRequest* pRequest);
     bool OnContextMenu(WebKitContextMenu* pMenu, WebKitHitTestResult* pHit);
+    void OnMenuNavigate(WebKitContextMenuAction action);
     bool OnButtonPress(const GdkEventButton* event);
     void OnButtonRelease(const GdkEventButton* event);
     bool OnEnterFullscreen();

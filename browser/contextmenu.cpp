@@ -10,9 +10,11 @@ namespace browser {
 
 namespace {
 
-// What an item does: the engine's own action, or one of ours on its
-// subject's address.
-enum class CItemKind { engine, openInWindow, download };
+// What an item does: the engine's own action,
+// one of ours on its subject's address, or a command of the user's that
+// leaves the page as the view's other commands do (a busy page cannot hold
+// it up).
+enum class CItemKind { engine, openInWindow, download, navigate };
 
 // What an item acts on, and so which address its rule reads.
 enum class CSubject { page, link, image, media };
@@ -71,12 +73,12 @@ constexpr CItemSpec kItems[] = {
      CItemRule::always},
     {WEBKIT_CONTEXT_MENU_ACTION_ENTER_VIDEO_FULLSCREEN, "全屏观看", CItemKind::engine,
      CSubject::page, CItemRule::always},
-    {WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, "后退", CItemKind::engine, CSubject::page,
+    {WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, "后退", CItemKind::navigate, CSubject::page,
      CItemRule::always},
-    {WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD, "前进", CItemKind::engine, CSubject::page,
+    {WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD, "前进", CItemKind::navigate, CSubject::page,
      CItemRule::always},
     {WEBKIT_CONTEXT_MENU_ACTION_STOP, "停止", CItemKind::engine, CSubject::page, CItemRule::always},
-    {WEBKIT_CONTEXT_MENU_ACTION_RELOAD, "刷新", CItemKind::engine, CSubject::page,
+    {WEBKIT_CONTEXT_MENU_ACTION_RELOAD, "刷新", CItemKind::navigate, CSubject::page,
      CItemRule::always},
     {WEBKIT_CONTEXT_MENU_ACTION_CUT, "剪切", CItemKind::engine, CSubject::page, CItemRule::always},
     {WEBKIT_CONTEXT_MENU_ACTION_COPY, "复制", CItemKind::engine, CSubject::page, CItemRule::always},
@@ -129,23 +131,28 @@ bool Obeys(CItemRule rule, const CPageState& state, const char* uri) {
     return false;
 }
 
-GSimpleAction* NewAddressAction(const char* name, GCallback onActivate, gpointer self) {
-    GSimpleAction* action = g_simple_action_new(name, G_VARIANT_TYPE_STRING);
+GSimpleAction* NewAction(const char* name, const GVariantType* type, GCallback onActivate,
+                         gpointer self) {
+    GSimpleAction* action = g_simple_action_new(name, type);
     g_signal_connect(action, "activate", onActivate, self);
     return action;
 }
 
 } // namespace
 
-CContextMenu::CContextMenu(const CPageState& state)
-    : m_state(state),
-      m_openInWindow(NewAddressAction("open-in-window", G_CALLBACK(OnOpenInWindow), this)),
-      m_download(NewAddressAction("download", G_CALLBACK(OnDownload), this)) {}
+CContextMenu::CContextMenu(const CPageState& state,
+                           std::function<void(WebKitContextMenuAction)> fnNavigate)
+    : m_state(state), m_openInWindow(NewAction("open-in-window", G_VARIANT_TYPE_STRING,
+                                               G_CALLBACK(OnOpenInWindow), this)),
+      m_download(NewAction("download", G_VARIANT_TYPE_STRING, G_CALLBACK(OnDownload), this)),
+      m_navigate(NewAction("navigate", G_VARIANT_TYPE_INT32, G_CALLBACK(OnNavigate), this)),
+      m_fnNavigate(std::move(fnNavigate)) {}
 
 CContextMenu::~CContextMenu() {
     // A menu still up may hold the actions a while longer.
     g_signal_handlers_disconnect_by_data(m_openInWindow.get(), this);
     g_signal_handlers_disconnect_by_data(m_download.get(), this);
+    g_signal_handlers_disconnect_by_data(m_navigate.get(), this);
 }
 
 bool CContextMenu::OnContextMenu(WebKitContextMenu* pMenu, WebKitHitTestResult* pHit) {
@@ -181,6 +188,10 @@ bool CContextMenu::OnContextMenu(WebKitContextMenu* pMenu, WebKitHitTestResult* 
             kept.push_back(webkit_context_menu_item_new_from_gaction(
                 G_ACTION(m_download.get()), pSpec->label, g_variant_new_string(uri)));
             break;
+        case CItemKind::navigate:
+            kept.push_back(webkit_context_menu_item_new_from_gaction(
+                G_ACTION(m_navigate.get()), pSpec->label, g_variant_new_int32(pSpec->action)));
+            break;
         }
     }
     webkit_context_menu_remove_all(pMenu);
@@ -206,12 +217,22 @@ void CContextMenu::Download(const char* uri) {
         MarkUsersOwnDownload(download.get());
 }
 
+void CContextMenu::Navigate(WebKitContextMenuAction action) {
+    if (m_state.GetWebView())
+        m_fnNavigate(action);
+}
+
 void CContextMenu::OnOpenInWindow(GSimpleAction*, GVariant* uri, gpointer self) {
     static_cast<CContextMenu*>(self)->OpenInWindow(g_variant_get_string(uri, nullptr));
 }
 
 void CContextMenu::OnDownload(GSimpleAction*, GVariant* uri, gpointer self) {
     static_cast<CContextMenu*>(self)->Download(g_variant_get_string(uri, nullptr));
+}
+
+void CContextMenu::OnNavigate(GSimpleAction*, GVariant* action, gpointer self) {
+    static_cast<CContextMenu*>(self)->Navigate(
+        static_cast<WebKitContextMenuAction>(g_variant_get_int32(action)));
 }
 
 } // namespace browser

@@ -9,6 +9,7 @@
 #include "browser/pagestate.h"
 #include "framework/ui/gobjectptr.h"
 
+#include <functional>
 #include <gio/gio.h>
 #include <webkit2/webkit2.h>
 
@@ -16,7 +17,9 @@ namespace browser {
 
 class CContextMenu {
 public:
-    explicit CContextMenu(const CPageState& state);
+    // fnNavigate runs the user's own back, forward and reload (one of those
+    // actions) as the view's other commands run them.
+    CContextMenu(const CPageState& state, std::function<void(WebKitContextMenuAction)> fnNavigate);
     ~CContextMenu();
     CContextMenu(const CContextMenu&) = delete;
     CContextMenu& operator=(const CContextMenu&) = delete;
@@ -28,14 +31,19 @@ public:
 private:
     void OpenInWindow(const char* uri);
     void Download(const char* uri);
+    void Navigate(WebKitContextMenuAction action);
 
     static void OnOpenInWindow(GSimpleAction*, GVariant* uri, gpointer self);
     static void OnDownload(GSimpleAction*, GVariant* uri, gpointer self);
+    static void OnNavigate(GSimpleAction*, GVariant* action, gpointer self);
 
     const CPageState& m_state;
     // The items' own actions, given the address they act on.
     CGObjectPtr<GSimpleAction> m_openInWindow;
     CGObjectPtr<GSimpleAction> m_download;
+    // Back, forward and reload, given the engine's action they stand for.
+    CGObjectPtr<GSimpleAction> m_navigate;
+    std::function<void(WebKitContextMenuAction)> m_fnNavigate;
 };
 
 } // namespace browser

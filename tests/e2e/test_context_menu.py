@@ -81,7 +81,8 @@ class ContextMenu(unittest.TestCase):
         self.proxy = Proxy().__enter__()
         self.addCleanup(self.proxy.__exit__, None, None, None)
         self.proxy.add(ITEM, Page(
-            title="商品 9", head=harness.report_script("opener", "String(window.opener !== null)")
+            title="商品 9", body='<p style="font-size:30px">商品参数</p>',
+            head=harness.report_script("opener", "String(window.opener !== null)")
             + "<script>addEventListener('load', function () { report(); });</script>"))
         self.proxy.add(PICTURE, Page(content=png(120, 120), content_type="image/png"))
         self.proxy.add(SHOP + "/auto.pdf", Page(
@@ -156,6 +157,27 @@ class ContextMenu(unittest.TestCase):
             harness.screenshot(harness.artifact("context-menu-picture-window.png"))
             harness.close_window(popups[0][0])
             browser.wait_popups(lambda p: not p, what="the window to close")
+
+    def test_reload_and_back_are_the_users_own_commands(self):
+        browser = self.browser
+        home = Settings.home_page
+        with self.subTest("刷新"):
+            before = self.proxy.count(home)
+            open_menu(browser, self.element("商品说明"), "right")
+            choose(browser, "刷新")
+            harness.wait_until(lambda: self.proxy.count(home) > before, 20,
+                               what="the page asked for again")
+            browser.wait_caption("首页 - Trelvane")
+        with self.subTest("后退"):
+            browser.focus()
+            browser.click(self.element("手机详情"))
+            browser.wait_caption("商品 9 - Trelvane")
+            open_menu(browser, browser.find_in_page(
+                lambda a: harness.role(a) == pyatspi.ROLE_PARAGRAPH
+                and harness.text_of(a) == "商品参数", title="商品 9", what="the item's text"),
+                "right")
+            choose(browser, "后退")
+            browser.wait_caption("首页 - Trelvane")
 
     def test_the_users_downloads_never_ask(self):
         browser = self.browser
