@@ -38,6 +38,7 @@ public:
     }
 
 private:
+    bool IsMainWindow() const override { return true; }
     void ShowStatus(const std::string& text) override { m_view.OnStatusTextChange(text); }
     void SetPaneText(CMessagePane::Source source, const std::string& text) override {
         if (CFrameWnd* pFrame = m_view.GetParentFrame())

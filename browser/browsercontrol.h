@@ -24,7 +24,8 @@ void PrepareEngine();
 // the page features (zoom, find, downloads, dialogs, printing).
 void InstallBrowserControl();
 
-// The program is ending: later starts no longer hand their work to it.
+// The program is ending cleanly: later starts no longer hand their work to
+// it, and the open pages' record goes, so the next start offers nothing.
 void LeaveSession();
 
 // The program is ending: every running download stops and its temporary

@@ -1,6 +1,7 @@
 #include "browser/browserview.h"
 
 #include "browser/authdialog.h"
+#include "browser/cleardata.h"
 #include "browser/downloads.h"
 #include "browser/historyguard.h"
 #include "browser/linkpolicy.h"
@@ -34,6 +35,9 @@ CBrowserView::CBrowserView(WebKitWebView* pWebView, CViewWindow& window)
                           }}),
       m_printing(m_state),
       m_contextMenu(m_state, [this](WebKitContextMenuAction action) { OnMenuNavigate(action); }),
+      m_sessionEntry(m_state, !window.IsMainWindow()),
+      m_restoreOffer(m_state, window.IsMainWindow(),
+                     [this](const std::function<void()>& fnNavigate) { LeavePage(fnNavigate); }),
       m_windowKeys(GTK_WIDGET(pWebView), CKeyPrecedence::view, KeyBindings()) {
     // Pages' requests for windows reach "create" whether or not the user
     // clicked, so that the link policy decides them by the user's own
@@ -173,6 +177,8 @@ void CBrowserView::OnLoadChanged(WebKitLoadEvent loadEvent) {
     m_dialogs.OnLoadChanged(loadEvent);
     m_printing.OnLoadChanged(loadEvent);
     m_leaveWatch.OnLoadChanged(loadEvent);
+    m_sessionEntry.OnLoadChanged(loadEvent);
+    m_restoreOffer.OnLoadChanged(loadEvent);
     m_loadProgress.OnLoadChanged(loadEvent);
     if (bCommittedChanged)
         OnCommittedChanged();
@@ -434,6 +440,14 @@ std::vector<CKeyBinding> CBrowserView::KeyBindings() {
         {{{GDK_KEY_Right, kAlt}, {GDK_KEY_KP_Right, kAlt}, {GDK_KEY_Forward}},
          [this](const GdkEventKey*) {
              GoForward();
+             return true;
+         }},
+        // Clearing browsing data.
+        {{{GDK_KEY_Delete, GdkModifierType(kCtrl | kShift)},
+          {GDK_KEY_KP_Delete, GdkModifierType(kCtrl | kShift)}},
+         [this](const GdkEventKey*) {
+             if (WebKitWebView* pWebView = GetWebView())
+                 ShowClearDataDialog(pWebView, m_state.GetReport());
              return true;
          }},
         // What the window itself has (the main window's downloads bar).

@@ -37,7 +37,9 @@
 #include "browser/pointerlock.h"
 #include "browser/printlimit.h"
 #include "browser/redirectrefusal.h"
+#include "browser/restorebar.h"
 #include "browser/scriptdialogs.h"
+#include "browser/sessionstore.h"
 #include "browser/unresponsivenotice.h"
 #include "browser/viewwindow.h"
 #include "browser/zoom.h"
@@ -150,7 +152,9 @@ private:
     CScriptDialogs m_dialogs;
     CPagePrinting m_printing;
     CContextMenu m_contextMenu;
-    CWindowKeys m_windowKeys; // last: its keys reach every unit above
+    CSessionEntry m_sessionEntry;
+    CRestoreOffer m_restoreOffer; // the main window's only
+    CWindowKeys m_windowKeys;     // last: its keys reach every unit above
 };
 
 } // namespace browser

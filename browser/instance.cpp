@@ -12,6 +12,7 @@
 #include "browser/popupwindow.h"
 #include "browser/rules/forwardedopen.h"
 #include "browser/rules/startaddress.h"
+#include "browser/sessionstore.h"
 #include "framework/core/cmdline.h"
 #include "framework/core/framewnd.h"
 #include "framework/core/gptr.h"
@@ -146,6 +147,8 @@ bool JoinRunningSession(int argc, const char* const* argv) {
 void LeaveSession() {
     // The last reference: the name is given back on the bus.
     RunningInstance().reset();
+    // A clean end: the next start has no pages to offer back.
+    EndSession();
 }
 
 } // namespace browser

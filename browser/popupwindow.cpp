@@ -2,6 +2,7 @@
 
 #include "browser/linkpolicy.h"
 #include "browser/rules/address.h"
+#include "browser/sessionstore.h"
 #include "browser/viewpainting.h"
 #include "browser/webcontext.h"
 #include "framework/core/afxres.h"
@@ -51,14 +52,23 @@ WebKitWebView* CPopupWindow::OpenDocument(WebKitWebView* pOpener, const std::str
     return pThis->m_pWebView;
 }
 
-void CPopupWindow::OpenAddress(const std::string& address, const std::string& strDocumentOrigin) {
+CPopupWindow* CPopupWindow::OpenOwn() {
     auto* pThis = new CPopupWindow(nullptr, false);
-    if (!strDocumentOrigin.empty())
-        pThis->HoldDocument(address, strDocumentOrigin, nullptr);
     gtk_window_set_default_size(GTK_WINDOW(pThis->m_pWindow), pThis->m_nDefaultWidth,
                                 pThis->m_nDefaultHeight);
     gtk_window_present(GTK_WINDOW(pThis->m_pWindow));
+    return pThis;
+}
+
+void CPopupWindow::OpenAddress(const std::string& address, const std::string& strDocumentOrigin) {
+    CPopupWindow* pThis = OpenOwn();
+    if (!strDocumentOrigin.empty())
+        pThis->HoldDocument(address, strDocumentOrigin, nullptr);
     webkit_web_view_load_uri(pThis->m_pWebView, address.c_str());
+}
+
+void CPopupWindow::OpenSession(WebKitWebViewSessionState* pState) {
+    RestoreSessionState(OpenOwn()->m_pWebView, pState);
 }
 
 WebKitWebView* CPopupWindow::NewWebView(WebKitWebView* pOpener) {

@@ -53,6 +53,10 @@ public:
     // the address is a document of a page of that origin, shown as above;
     // a data: address is named by the origin ("blob:http://shop.test").
     static void OpenAddress(const std::string& address, const std::string& strDocumentOrigin = {});
+    // Opens a window of the same kind for a window of a session a run that
+    // did not end cleanly left: its page and its back and forward list,
+    // related to no page.
+    static void OpenSession(WebKitWebViewSessionState* pState);
 
     CPopupWindow(const CPopupWindow&) = delete;
     CPopupWindow& operator=(const CPopupWindow&) = delete;
@@ -64,6 +68,8 @@ private:
     ~CPopupWindow() override;
 
     static WebKitWebView* NewWebView(WebKitWebView* pOpener);
+    // Without an opener, as large as the main window, shown at once.
+    static CPopupWindow* OpenOwn();
     void SetCaption(std::string_view pageName);
     void UpdateStatus();
 

@@ -27,6 +27,9 @@ public:
     // A document has finished loading, its name is known.
     virtual void OnDocumentComplete(const std::string& url) = 0;
 
+    // The main window's view, not a pop-up's.
+    virtual bool IsMainWindow() const { return false; }
+
     // The rest matter only to a window of the view's own; by default they
     // do nothing.
     // The page's title changed ("" while a new page has none yet).
