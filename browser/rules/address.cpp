@@ -105,6 +105,16 @@ bool IsDocumentType(std::string_view mediaType) {
     return false;
 }
 
+bool IsWebPageAddress(std::string_view address) {
+    const CGUriPtr uri(g_uri_parse(std::string(address).c_str(), G_URI_FLAGS_NONE, nullptr));
+    if (!uri)
+        return false;
+    const char* scheme = g_uri_get_scheme(uri.get());
+    const char* host = g_uri_get_host(uri.get());
+    return (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0) &&
+           host && *host;
+}
+
 std::string AddressOrigin(std::string_view address) {
     const std::string parsed = AsParsed(address);
     std::string_view named = parsed;

@@ -44,6 +44,9 @@ CWindowRequestTarget ClassifyWindowRequest(std::string_view address,
 // place of a page: a PDF or a picture that holds no script.
 bool IsDocumentType(std::string_view mediaType);
 
+// Whether the address is a web page's: http or https, with a host.
+bool IsWebPageAddress(std::string_view address);
+
 // The origin of an http or https address ("https://shop.test:8443"), the
 // scheme and host in lower case and a default port left out; "" for any
 // other address. A blob: address has the origin of the address it names.

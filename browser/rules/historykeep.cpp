@@ -1,8 +1,6 @@
 #include "browser/rules/historykeep.h"
 
-#include "framework/core/gptr.h"
-
-#include <string>
+#include "browser/rules/address.h"
 
 namespace browser {
 
@@ -15,13 +13,7 @@ bool IsHistoryExpiryDue(gint64 nLastExpiry, gint64 nNow) {
 }
 
 bool IsRecordedAddress(std::string_view address) {
-    CGUriPtr uri(g_uri_parse(std::string(address).c_str(), G_URI_FLAGS_NONE, nullptr));
-    if (!uri)
-        return false;
-    const char* scheme = g_uri_get_scheme(uri.get());
-    const char* host = g_uri_get_host(uri.get());
-    return (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0) &&
-           host && *host;
+    return IsWebPageAddress(address);
 }
 
 } // namespace browser

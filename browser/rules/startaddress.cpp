@@ -1,7 +1,8 @@
 #include "browser/rules/startaddress.h"
 
 #include "browser/rules/address.h"
-#include "framework/core/gptr.h"
+
+#include <glib.h>
 
 #include <string>
 
@@ -35,14 +36,7 @@ bool IsWebAddressArgument(std::string_view argument) {
         return false;
     if (!AddressHasScheme(argument) || !IsNavigableHomeAddress(argument))
         return false;
-    const std::string text(argument);
-    const CGUriPtr uri(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
-    if (!uri)
-        return false;
-    const char* scheme = g_uri_get_scheme(uri.get());
-    const char* host = g_uri_get_host(uri.get());
-    return (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0) &&
-           host && *host;
+    return IsWebPageAddress(argument);
 }
 
 } // namespace browser
