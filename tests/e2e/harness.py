@@ -33,6 +33,7 @@ from harness_parts.bars import BrowserBars, is_showing_popup
 from harness_parts.desktop import DesktopHandlers
 from harness_parts.devices import BrowserInput
 from harness_parts.process import BrowserProcess
+from harness_parts.profile import Profile
 from harness_parts.proxy import REPORT_HOST, Proxy, default_title, painted_script, report_script
 from harness_parts.settings import APP_SUFFIX, POPUP_ROLE, UNTITLED_CAPTION, Settings, artifact
 from harness_parts.windows import BrowserWindows
@@ -51,7 +52,7 @@ __all__ = [
     "role", "name", "states", "is_enabled", "is_showing", "children", "descendants", "extents",
     "text_of", "in_web_content", "wait_until",
     "xdotool", "compositing_manager_running", "close_window", "download_folder", "screenshot",
-    "window_role", "Clipboard",
+    "window_role", "Clipboard", "Profile",
     "Browser", "start_browser", "is_showing_popup", "menu_keys", "send_keys",
     "DesktopHandlers", "PageWindowsTest",
 ]

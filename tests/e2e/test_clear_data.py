@@ -5,7 +5,6 @@ chosen, or kept by 取消, stays."""
 import os
 import shutil
 import sqlite3
-import tempfile
 import unittest
 
 import harness
@@ -25,17 +24,11 @@ def cookies_sent(proxy, url):
 
 class ClearData(unittest.TestCase):
     def setUp(self):
-        self.top = tempfile.mkdtemp(prefix="trelvane-profile-")
-        self.addCleanup(shutil.rmtree, self.top, True)
-        self.env = {"HOME": self.top}
-        for var, sub in (("XDG_DATA_HOME", ".local/share"), ("XDG_CACHE_HOME", ".cache"),
-                         ("XDG_CONFIG_HOME", ".config")):
-            self.env[var] = os.path.join(self.top, sub)
-            os.makedirs(self.env[var])
+        self.profile = harness.Profile(self)
         self.home = Settings.home_page
 
     def start(self, proxy):
-        return Browser(proxy, env=self.env)
+        return Browser(proxy, env=self.profile.env)
 
     def close(self, browser):
         browser.close()
@@ -60,7 +53,7 @@ class ClearData(unittest.TestCase):
         )
         for what, span, untick, button, kept, history_kept in cases:
             with self.subTest(what), Proxy() as proxy:
-                shutil.rmtree(os.path.join(self.env["XDG_DATA_HOME"], "trelvane"), True)
+                shutil.rmtree(self.profile.data, True)
                 # The log-in from the server, the cart in the page's storage,
                 # both on the first visit only; each visit reports the cart.
                 proxy.add(self.home, lambda n: Page(
@@ -85,7 +78,7 @@ class ClearData(unittest.TestCase):
 
     def visits(self):
         """The home page's visits in the history file."""
-        path = os.path.join(self.env["XDG_DATA_HOME"], "trelvane", "history.sqlite")
+        path = os.path.join(self.profile.data, "history.sqlite")
         with sqlite3.connect("file:%s?mode=ro" % path, uri=True) as db:
             rows = db.execute("SELECT visit_count FROM history WHERE address = ?",
                               (self.home,)).fetchall()

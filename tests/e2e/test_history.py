@@ -5,11 +5,9 @@ history bar (Ctrl+H) lists, filters, opens and deletes them, and a damaged
 history file is set aside with one message."""
 
 import os
-import shutil
 import socket
 import sqlite3
 import stat
-import tempfile
 import unittest
 
 import harness
@@ -23,18 +21,11 @@ NEWS = "http://news.trelvane.test/"
 DEALS = "http://deals.trelvane.test/"
 
 
-class Profile:
-    """HOME and XDG directories of one test's own, shared by the starts in it."""
+class Profile(harness.Profile):
+    """The test's own profile, with its history file."""
 
     def __init__(self, test):
-        self.top = tempfile.mkdtemp(prefix="trelvane-profile-")
-        test.addCleanup(shutil.rmtree, self.top, True)
-        self.env = {"HOME": self.top}
-        for var, sub in (("XDG_DATA_HOME", ".local/share"), ("XDG_CACHE_HOME", ".cache"),
-                         ("XDG_CONFIG_HOME", ".config")):
-            self.env[var] = os.path.join(self.top, sub)
-            os.makedirs(self.env[var])
-        self.data = os.path.join(self.env["XDG_DATA_HOME"], "trelvane")
+        super().__init__(test)
         self.history = os.path.join(self.data, "history.sqlite")
 
     def rows(self):

@@ -10,7 +10,6 @@ import signal
 import stat
 import struct
 import subprocess
-import tempfile
 import unittest
 import urllib.parse
 
@@ -26,18 +25,11 @@ def link(label, href, target=None):
         href, ' target="%s"' % target if target else "", label)
 
 
-class Profile:
-    """HOME and XDG directories of one test's own, shared by the starts in it."""
+class Profile(harness.Profile):
+    """The test's own profile, with its session file."""
 
     def __init__(self, test):
-        self.top = tempfile.mkdtemp(prefix="trelvane-profile-")
-        test.addCleanup(shutil.rmtree, self.top, True)
-        self.env = {"HOME": self.top}
-        for var, sub in (("XDG_DATA_HOME", ".local/share"), ("XDG_CACHE_HOME", ".cache"),
-                         ("XDG_CONFIG_HOME", ".config")):
-            self.env[var] = os.path.join(self.top, sub)
-            os.makedirs(self.env[var])
-        self.data = os.path.join(self.env["XDG_DATA_HOME"], "trelvane")
+        super().__init__(test)
         self.session = os.path.join(self.data, "session.bin")
 
     def session_bytes(self):

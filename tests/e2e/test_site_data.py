@@ -28,25 +28,12 @@ def cookies_sent(proxy, url, index=-1):
     return {c.strip() for c in headers[index].get("cookie", "").split(";") if c.strip()}
 
 
-class Profile:
-    """self.home and XDG directories of one test's own, shared by the starts in it."""
-
-    def __init__(self):
-        self.top = tempfile.mkdtemp(prefix="trelvane-profile-")
-        self.env = {"HOME": self.top}
-        for var, sub in (("XDG_DATA_HOME", ".local/share"), ("XDG_CACHE_HOME", ".cache"),
-                         ("XDG_CONFIG_HOME", ".config"), ("XDG_STATE_HOME", ".local/state")):
-            self.env[var] = os.path.join(self.top, sub)
-            os.makedirs(self.env[var])
-        self.data = os.path.join(self.env["XDG_DATA_HOME"], "trelvane")
-        self.cache = os.path.join(self.env["XDG_CACHE_HOME"], "trelvane")
-        self.cookies = os.path.join(self.data, "cookies.sqlite")
-
-    def files(self):
-        out = []
-        for root, _, files in os.walk(self.top):
-            out.extend(os.path.relpath(os.path.join(root, f), self.top) for f in files)
-        return out
+def profile_files(profile):
+    """Every file in the profile, relative to its HOME."""
+    out = []
+    for root, _, files in os.walk(profile.top):
+        out.extend(os.path.relpath(os.path.join(root, f), profile.top) for f in files)
+    return out
 
 
 def close_main_window(browser):
@@ -57,8 +44,8 @@ def close_main_window(browser):
 
 class SiteData(unittest.TestCase):
     def setUp(self):
-        self.profile = Profile()
-        self.addCleanup(shutil.rmtree, self.profile.top, True)
+        self.profile = harness.Profile(self)
+        self.cookies = os.path.join(self.profile.data, "cookies.sqlite")
         self.home = Settings.home_page
 
     def start(self, proxy, **kwargs):
@@ -82,7 +69,7 @@ class SiteData(unittest.TestCase):
                 with self.subTest("private directories"):
                     for path in (self.profile.data, self.profile.cache):
                         self.assertEqual(stat.S_IMODE(os.stat(path).st_mode), 0o700, path)
-                    with open(self.profile.cookies, "rb") as f:
+                    with open(self.cookies, "rb") as f:
                         self.assertEqual(f.read(16), SQLITE_HEADER)
                 self.assertEqual(close_main_window(browser), 0)
 
@@ -113,7 +100,7 @@ class SiteData(unittest.TestCase):
                     self.assertEqual(cookies_sent(proxy, self.home), {LOGIN, "seen=2"})
 
         with self.subTest("nothing outside Trelvane's directories holds site data"):
-            strays = [f for f in self.profile.files()
+            strays = [f for f in profile_files(self.profile)
                       if not f.startswith((".local/share/trelvane/", ".cache/trelvane/"))
                       and ("webkit" in f.lower() or "cookie" in f.lower())]
             self.assertEqual(strays, [])
@@ -142,9 +129,9 @@ class SiteData(unittest.TestCase):
             with self.subTest(what), Proxy() as proxy:
                 shutil.rmtree(self.profile.data, ignore_errors=True)
                 self.make_store_with_cookies(proxy)
-                with open(self.profile.cookies, "rb") as f:
+                with open(self.cookies, "rb") as f:
                     damaged = damage(f.read())
-                with open(self.profile.cookies, "wb") as f:
+                with open(self.cookies, "wb") as f:
                     f.write(damaged)
 
                 proxy.add(self.home, Page(title="首页", headers={
@@ -180,19 +167,19 @@ class SiteData(unittest.TestCase):
     def test_a_cookie_store_reached_through_a_link_is_refused(self):
         os.makedirs(self.profile.data, mode=0o700)
         target = os.path.join(self.profile.top, "elsewhere", "cookies.sqlite")
-        os.symlink(target, self.profile.cookies)  # dangling: nothing there yet
+        os.symlink(target, self.cookies)  # dangling: nothing there yet
         with Proxy() as proxy:
             proxy.add(self.home, Page(title="首页", headers={"Set-Cookie": LOGIN + "; Max-Age=86400; Path=/"}))
             with self.start(proxy) as browser:
                 box = browser.wait_dialog("Trelvane")
                 self.assertEqual(browser.dialog_texts(box),
-                                 [MESSAGE % ("文件 %s 是一个符号链接" % self.profile.cookies)])
+                                 [MESSAGE % ("文件 %s 是一个符号链接" % self.cookies)])
                 browser.press_button(box, "确定")
                 browser.wait_dialog_gone(box)
                 browser.wait_caption("首页 - Trelvane")
                 self.assertEqual(close_main_window(browser), 0)
         self.assertFalse(os.path.lexists(target), "nothing is made where it points")
-        self.assertEqual(os.readlink(self.profile.cookies), target)
+        self.assertEqual(os.readlink(self.cookies), target)
 
     def test_two_instances_at_once(self):
         page_b = "http://second.trelvane.test/"

@@ -5,6 +5,7 @@
 - ``proxy``: the loopback proxy with the tests' fixture pages;
 - ``xtools``: xdotool, xprop, the X clipboard and screenshots;
 - ``desktop``: the desktop's stand-in handlers of addresses and files;
+- ``profile``: HOME and the XDG directories of one test's own;
 - the parts of ``harness.Browser``: ``process`` (start, end, exit status),
   ``access`` (the program and its page on the accessibility bus),
   ``windows`` (the main window's caption, dialogs, pop-up windows),
