@@ -16,11 +16,6 @@ constexpr size_t kMaxPages = 8;
 // push the address off the list.
 constexpr int kTitleChars = 40;
 
-struct CGListDeleter {
-    void operator()(GList* p) const { g_list_free(p); }
-};
-using CGListPtr = std::unique_ptr<GList, CGListDeleter>;
-
 // The tree view under WIDGET that shows the rows of MODEL, filtered.
 GtkWidget* FindListOf(GtkWidget* widget, GtkTreeModel* model) {
     if (GTK_IS_TREE_VIEW(widget)) {

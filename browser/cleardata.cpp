@@ -90,8 +90,7 @@ void OnCleared(GObject* manager, GAsyncResult* result, gpointer data) {
 }
 
 void Clear(const CClearDialog& dialog) {
-    std::unique_ptr<GDateTime, decltype(&g_date_time_unref)> now(g_date_time_new_now_local(),
-                                                                 g_date_time_unref);
+    CGDateTimePtr now(g_date_time_new_now_local());
     const CClearSpan span = SpanOf(ChosenRange(dialog), now.get());
     if (dialog.pHistory && IsChecked(dialog.pHistory))
         dialog.removeHistory(span.nSinceRealTimeUsec);

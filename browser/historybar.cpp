@@ -23,11 +23,6 @@ namespace {
 constexpr size_t kMaxRows = 300;
 constexpr int kListHeight = 220;
 
-struct CGListDeleter {
-    void operator()(GList* p) const { g_list_free(p); }
-};
-using CGListPtr = std::unique_ptr<GList, CGListDeleter>;
-
 GtkWidget* NewLabel(const std::string& text, bool bExpand = false) {
     GtkWidget* label = gtk_label_new(text.c_str());
     gtk_label_set_xalign(GTK_LABEL(label), 0);

@@ -1,24 +1,21 @@
 #include "browser/rules/clearrange.h"
 
+#include "framework/core/gptr.h"
+
 #include <algorithm>
-#include <memory>
 
 namespace browser {
 
 namespace {
-struct DateTimeUnref {
-    void operator()(GDateTime* p) const { g_date_time_unref(p); }
-};
-
 gint64 UnixUsec(GDateTime* pTime) {
     return g_date_time_to_unix(pTime) * G_USEC_PER_SEC + g_date_time_get_microsecond(pTime);
 }
 
 // The local midnight that began pNow's day.
 gint64 MidnightUsec(GDateTime* pNow) {
-    std::unique_ptr<GDateTime, DateTimeUnref> midnight(
-        g_date_time_new(g_date_time_get_timezone(pNow), g_date_time_get_year(pNow),
-                        g_date_time_get_month(pNow), g_date_time_get_day_of_month(pNow), 0, 0, 0));
+    CGDateTimePtr midnight(g_date_time_new(g_date_time_get_timezone(pNow),
+                                           g_date_time_get_year(pNow), g_date_time_get_month(pNow),
+                                           g_date_time_get_day_of_month(pNow), 0, 0, 0));
     if (midnight)
         return UnixUsec(midnight.get());
     // A day whose midnight the clocks skipped: its time on the clock.

@@ -2,16 +2,9 @@
 
 #include "framework/core/gptr.h"
 
-#include <memory>
-
 namespace browser {
 
 namespace {
-struct DateTimeUnref {
-    void operator()(GDateTime* p) const { g_date_time_unref(p); }
-};
-using CGDateTimePtr = std::unique_ptr<GDateTime, DateTimeUnref>;
-
 CGDateTimePtr LocalTime(gint64 nTime) {
     return CGDateTimePtr(g_date_time_new_from_unix_local(nTime / G_TIME_SPAN_SECOND));
 }
