@@ -1,6 +1,7 @@
 #include "browser/sessionstore.h"
 
 #include "browser/rules/sessionfile.h"
+#include "browser/rules/setaside.h"
 #include "browser/webcontext.h"
 #include "framework/core/gptr.h"
 #include "framework/core/messagebox.h"
@@ -186,7 +187,7 @@ private:
         if (left.empty()) {
             // Not one of ours, or damaged: kept for whoever wants to look,
             // out of the way of this run's session.
-            AfxMessageBoxWhenIdle(SessionSetAsideMessage(SetAsideSessionFile(m_strPath)),
+            AfxMessageBoxWhenIdle(SessionSetAsideMessage(SetAsideFile(m_strPath)),
                                   MB_ICONEXCLAMATION);
             return;
         }

@@ -1,6 +1,7 @@
 #include "browser/rules/historydb.h"
 
 #include "browser/rules/historykeep.h"
+#include "browser/rules/setaside.h"
 #include "browser/rules/sqlitefile.h"
 #include "framework/core/uniquefd.h"
 
@@ -98,7 +99,7 @@ CHistoryDatabase::CHistoryDatabase(std::string path) : m_strPath(std::move(path)
         case CSqliteFileCheck::whole:
             break;
         case CSqliteFileCheck::damaged:
-            m_strSetAsidePath = SetAsideDamagedFile(m_strPath);
+            m_strSetAsidePath = SetAsideFile(m_strPath, kSqliteJournalSuffixes);
             if (m_strSetAsidePath.empty()) {
                 m_strError = "文件已损坏，且无法改名";
                 return;
@@ -114,7 +115,7 @@ CHistoryDatabase::CHistoryDatabase(std::string path) : m_strPath(std::move(path)
     // layout): set aside as a damaged one is, and a new one made.
     if (opened == COpen::foreign && m_strSetAsidePath.empty()) {
         Close();
-        m_strSetAsidePath = SetAsideDamagedFile(m_strPath);
+        m_strSetAsidePath = SetAsideFile(m_strPath, kSqliteJournalSuffixes);
         opened = m_strSetAsidePath.empty() ? COpen::failed : OpenFile();
     }
     if (opened != COpen::ok)

@@ -1,15 +1,5 @@
 #include "browser/rules/sessionfile.h"
 
-#include "framework/core/gptr.h"
-
-#include <glib.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <memory>
-#include <unistd.h>
-
 namespace browser {
 
 namespace {
@@ -35,10 +25,6 @@ std::uint32_t GetUint32(std::string_view bytes, std::size_t at) {
 CSessionParse Fault(CSessionFileFault fault) {
     return {fault, {}};
 }
-
-struct DateTimeUnref {
-    void operator()(GDateTime* p) const { g_date_time_unref(p); }
-};
 
 } // namespace
 
@@ -97,20 +83,6 @@ std::string SessionSetAsideMessage(const std::string& setAsidePath) {
     if (setAsidePath.empty())
         return "上次打开的网页的记录已损坏，无法恢复。";
     return "上次打开的网页的记录已损坏，无法恢复；该文件已改名为 " + setAsidePath + " 保留。";
-}
-
-std::string SetAsideSessionFile(const std::string& path) {
-    std::unique_ptr<GDateTime, DateTimeUnref> now(g_date_time_new_now_local());
-    CGCharPtr stamp(g_date_time_format(now.get(), "%Y%m%d-%H%M%S"));
-    const std::string base = path + ".damaged-" + stamp.get();
-    for (int n = 0; n < 100; ++n) {
-        std::string name = n == 0 ? base : base + "-" + std::to_string(n);
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
-            return name;
-        if (errno != EEXIST)
-            break;
-    }
-    return "";
 }
 
 } // namespace browser

@@ -54,9 +54,4 @@ CSessionParse ParseSessionFile(std::string_view bytes);
 // or (when that is empty) could not be and was left where it is.
 std::string SessionSetAsideMessage(const std::string& setAsidePath);
 
-// Renames a damaged file to "<path>.damaged-<date>-<time>", the first such
-// name that is free, never replacing one. The new name, or "" when it
-// could not be moved.
-std::string SetAsideSessionFile(const std::string& path);
-
 } // namespace browser

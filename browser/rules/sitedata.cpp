@@ -1,5 +1,6 @@
 #include "browser/rules/sitedata.h"
 
+#include "browser/rules/setaside.h"
 #include "browser/rules/sqlitefile.h"
 
 #include <glib.h>
@@ -107,7 +108,7 @@ void CSiteDataStore::CheckCookieStore() {
 }
 
 void CSiteDataStore::SetAside(const std::string& path) {
-    m_strSetAsidePath = SetAsideDamagedFile(path);
+    m_strSetAsidePath = SetAsideFile(path, kSqliteJournalSuffixes);
     if (m_strSetAsidePath.empty()) {
         m_problem = CProblem::storeCorrupt;
         m_strProblemPath = path;

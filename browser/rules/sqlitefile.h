@@ -1,8 +1,9 @@
 // The SQLite files Trelvane keeps for the user (the cookie store, the
-// history): SQLite's own check of one, and a damaged one set aside under a
-// dated name, never deleted, so that a fresh one can take its place.
+// history): SQLite's own check of one, and the files that go with one when
+// a damaged one is set aside (SetAsideFile, rules/setaside.h).
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace browser {
@@ -17,10 +18,9 @@ enum class CSqliteFileCheck {
 // that neither creates the file nor follows a link.
 CSqliteFileCheck CheckSqliteFile(const std::string& path);
 
-// Renames PATH to "<PATH>.damaged-<date>-<time>" (the first such name that
-// is free: one set aside earlier is never replaced), its journal files
-// along, since left beside a fresh database SQLite would apply them to it.
-// Returns the new name, or "" when the file could not be moved whole.
-std::string SetAsideDamagedFile(const std::string& path);
+// The files SQLite keeps beside a database while it changes it: they go
+// along when it is set aside, since left beside a fresh database SQLite
+// would apply them to it.
+inline constexpr std::array<const char*, 3> kSqliteJournalSuffixes = {"-journal", "-wal", "-shm"};
 
 } // namespace browser

@@ -1,6 +1,7 @@
 // The session file: what it writes reads back, and every file it did not
 // write whole is refused with the reason; a refused file is set aside.
 #include "browser/rules/sessionfile.h"
+#include "browser/rules/setaside.h"
 
 #include "unit_support.h"
 
@@ -89,7 +90,7 @@ TEST(SessionFile, SetsADamagedFileAsideWithoutReplacingAnother) {
     std::vector<std::string> names;
     for (const char* bytes : {"first", "second"}) {
         std::ofstream(path, std::ios::binary) << bytes;
-        names.push_back(browser::SetAsideSessionFile(path));
+        names.push_back(browser::SetAsideFile(path));
         ASSERT_FALSE(names.back().empty());
         EXPECT_FALSE(unit::fs::exists(path));
         EXPECT_EQ(names.back().rfind(path + ".damaged-", 0), 0u) << names.back();
@@ -97,7 +98,7 @@ TEST(SessionFile, SetsADamagedFileAsideWithoutReplacingAnother) {
     EXPECT_NE(names[0], names[1]);
     std::ifstream first(names[0]);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "first");
-    EXPECT_EQ(browser::SetAsideSessionFile(path), "") << "nothing there to set aside";
+    EXPECT_EQ(browser::SetAsideFile(path), "") << "nothing there to set aside";
 }
 
 } // namespace
