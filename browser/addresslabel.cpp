@@ -1,5 +1,7 @@
 #include "browser/addresslabel.h"
 
+#include "browser/widgetmonitor.h"
+
 #include <libsoup/soup.h>
 
 namespace browser {
@@ -18,16 +20,8 @@ std::string KnownSiteOf(std::string_view hostName) {
 
 // The work area of the screen the widget is on, or would be.
 GdkRectangle WorkArea(GtkWidget* widget) {
-    GdkDisplay* display = gtk_widget_get_display(widget);
-    GdkMonitor* monitor = nullptr;
-    if (GdkWindow* window = gtk_widget_get_window(widget))
-        monitor = gdk_display_get_monitor_at_window(display, window);
-    if (!monitor)
-        monitor = gdk_display_get_primary_monitor(display);
-    if (!monitor && gdk_display_get_n_monitors(display) > 0)
-        monitor = gdk_display_get_monitor(display, 0);
     GdkRectangle area{0, 0, 1024, 768};
-    if (monitor)
+    if (GdkMonitor* monitor = MonitorOf(widget))
         gdk_monitor_get_workarea(monitor, &area);
     return area;
 }

@@ -1,6 +1,7 @@
 #include "browser/fullscreennotice.h"
 
 #include "browser/addresslabel.h"
+#include "browser/widgetmonitor.h"
 
 namespace browser {
 
@@ -15,14 +16,8 @@ constexpr char kNoticeStyle[] = "window.trelvane-fullscreen-notice {"
 
 // The geometry of the screen WINDOW is on.
 GdkRectangle ScreenOf(GtkWidget* window) {
-    GdkDisplay* display = gtk_widget_get_display(window);
-    GdkMonitor* monitor = nullptr;
-    if (GdkWindow* gdkWindow = gtk_widget_get_window(window))
-        monitor = gdk_display_get_monitor_at_window(display, gdkWindow);
-    if (!monitor)
-        monitor = gdk_display_get_primary_monitor(display);
     GdkRectangle area{0, 0, 1024, 768};
-    if (monitor)
+    if (GdkMonitor* monitor = MonitorOf(window))
         gdk_monitor_get_geometry(monitor, &area);
     return area;
 }
