@@ -109,11 +109,8 @@ void CAddressBar::Go() {
 
 bool CAddressBar::Make(WebKitWebView* pWebView) {
     GtkWidget* entry = gtk_entry_new();
-    if (!m_bar.Make(GTK_WIDGET(pWebView), entry, nullptr)) {
-        g_object_ref_sink(entry);
-        g_object_unref(entry);
+    if (!m_bar.Make(GTK_WIDGET(pWebView), entry, nullptr))
         return false;
-    }
     m_pEntry = entry;
     GtkWidget* row = m_bar.GetRow();
     GtkWidget* label = gtk_label_new("地址：");

@@ -149,11 +149,8 @@ bool CFindBar::Make() {
     GtkWidget* entry = gtk_search_entry_new();
     // The highlights go when the bar closes; the match found stays selected.
     if (!m_bar.Make(GTK_WIDGET(m_pWebView), entry,
-                    [this] { webkit_find_controller_search_finish(m_pFind); })) {
-        g_object_ref_sink(entry);
-        g_object_unref(entry);
+                    [this] { webkit_find_controller_search_finish(m_pFind); }))
         return false;
-    }
     m_pEntry = entry;
     GtkWidget* row = m_bar.GetRow();
     GtkWidget* label = gtk_label_new("查找：");

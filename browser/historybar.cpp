@@ -221,11 +221,8 @@ private:
     bool Make() {
         GtkWidget* filter = gtk_search_entry_new();
         // It follows the history only while it is open.
-        if (!m_bar.Make(GTK_WIDGET(m_pWebView), filter, [this] { m_watch.reset(); })) {
-            g_object_ref_sink(filter);
-            g_object_unref(filter);
+        if (!m_bar.Make(GTK_WIDGET(m_pWebView), filter, [this] { m_watch.reset(); }))
             return false;
-        }
         m_pFilter = filter;
         GtkWidget* row = m_bar.GetRow();
         GtkWidget* label = gtk_label_new("历史记录：");

@@ -18,8 +18,11 @@ GtkWidget* NewRow() {
 } // namespace
 
 bool CPageBar::Make(GtkWidget* pView, GtkWidget* pEntry, std::function<void()> onClosed) {
-    if (!GTK_IS_BOX(gtk_widget_get_parent(pView)))
+    if (!GTK_IS_BOX(gtk_widget_get_parent(pView))) {
+        // No bar holds the entry: it goes.
+        CGObjectPtr<GtkWidget> dropped(GTK_WIDGET(g_object_ref_sink(pEntry)));
         return false;
+    }
     m_pView = pView;
     m_pEntry = pEntry;
     m_onClosed = std::move(onClosed);

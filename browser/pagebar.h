@@ -27,7 +27,8 @@ public:
 
     // Makes the bar right below pView, above whatever the box holding the
     // view holds after it, with an empty row for the caller to fill around
-    // pEntry (GetRow); false when the view is in no box. onClosed is told
+    // pEntry (GetRow); false when the view is in no box, and then pEntry, a
+    // new widget no container holds yet, is dropped. onClosed is told
     // each time the bar closes, before the page has the focus back.
     bool Make(GtkWidget* pView, GtkWidget* pEntry, std::function<void()> onClosed);
     bool IsMade() const { return m_pBar != nullptr; }
