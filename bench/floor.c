@@ -1,6 +1,7 @@
 /* The floor of the benchmark: the bare engine, nothing else.
  *
- *   trelvane_bench_floor [--sandbox] [--engine-defaults] [--engine-switches] URL [COMMAND-URL]
+ *   trelvane_bench_floor [--sandbox] [--engine-defaults] [--engine-switches] [--size=WxH]
+ *                        URL [COMMAND-URL]
  *
  * One WebKitWebView in one GtkWindow, loading URL. When the load finishes the
  * window's caption becomes the page's title, read the way the browser reads
@@ -20,12 +21,25 @@
  * render node named), decided by the same rules: the floor that differs from
  * the browser only by what the browser itself does.
  *
+ * --size=WxH gives the window another size than the browser's 1024×720.
+ *
  * Given a COMMAND-URL, Return pressed in the window loads it: the bare
  * engine's share of a command's latency, from the key to the request, with
  * nothing between the key and webkit_web_view_load_uri.
+ *
+ * Its command channel for typed navigation is the same keys a person gives
+ * the browser's address bar: Ctrl+L, the address, Return. Between Ctrl+L and
+ * Return the printable keys are collected (nothing is drawn) and Return loads
+ * them, over http where no scheme was typed; Escape forgets them.
+ *
+ * A page's request for a new window (a link with a target, window.open) gets
+ * a window of its own as the bare engine makes it: a view related to the
+ * opener's, shown when the engine says it is ready, its caption the page's
+ * title once loaded, gone when its close box is pressed or the page closes it.
  */
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <webkit2/webkit2.h>
@@ -115,18 +129,72 @@ static void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpoi
                                         on_title_read, g_object_ref(window));
 }
 
+/* The address typed since Ctrl+L, or NULL when none is being typed. */
+static GString* typed_address;
+
 static gboolean on_key_press(GtkWidget* window, GdkEventKey* event, gpointer web_view) {
+    const gboolean control = (event->state & GDK_CONTROL_MASK) != 0;
+    if (control && (event->keyval == GDK_KEY_l || event->keyval == GDK_KEY_L)) {
+        if (typed_address)
+            g_string_truncate(typed_address, 0);
+        else
+            typed_address = g_string_new(NULL);
+        return TRUE;
+    }
+    const gboolean enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
+    if (typed_address) {
+        const guint32 ch = gdk_keyval_to_unicode(event->keyval);
+        if (event->keyval == GDK_KEY_Escape) {
+            g_string_free(typed_address, TRUE);
+            typed_address = NULL;
+        } else if (enter) {
+            g_autofree char* text = g_string_free(typed_address, FALSE);
+            typed_address = NULL;
+            g_autofree char* url =
+                strstr(text, "://") ? g_strdup(text) : g_strconcat("http://", text, NULL);
+            webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view), url);
+        } else if (ch > 0x20 && ch != 0x7f && !control) {
+            g_string_append_unichar(typed_address, ch);
+        }
+        return TRUE;
+    }
     const char* command_url = g_object_get_data(G_OBJECT(window), "command-url");
-    if (!command_url || (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter))
+    if (!command_url || !enter)
         return FALSE;
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view), command_url);
     return TRUE;
+}
+
+static void on_popup_ready(WebKitWebView* web_view, gpointer window) {
+    (void)web_view;
+    gtk_widget_show_all(GTK_WIDGET(window));
+}
+
+static void on_popup_closed(WebKitWebView* web_view, gpointer window) {
+    (void)web_view;
+    gtk_widget_destroy(GTK_WIDGET(window));
+}
+
+static GtkWidget* on_create(WebKitWebView* opener, WebKitNavigationAction* action, gpointer data) {
+    (void)action;
+    (void)data;
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), 1024, 720);
+    GtkWidget* web_view = webkit_web_view_new_with_related_view(opener);
+    g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), window);
+    g_signal_connect(web_view, "ready-to-show", G_CALLBACK(on_popup_ready), window);
+    g_signal_connect(web_view, "close", G_CALLBACK(on_popup_closed), window);
+    g_signal_connect(web_view, "create", G_CALLBACK(on_create), NULL);
+    gtk_container_add(GTK_CONTAINER(window), web_view);
+    return web_view;
 }
 
 int main(int argc, char** argv) {
     gboolean sandbox = FALSE;
     gboolean engine_defaults = FALSE;
     gboolean engine_switches = FALSE;
+    int width = 1024;
+    int height = 720;
     int first = 1;
     for (; first < argc && g_str_has_prefix(argv[first], "--"); ++first) {
         if (g_str_equal(argv[first], "--sandbox"))
@@ -135,12 +203,15 @@ int main(int argc, char** argv) {
             engine_defaults = TRUE;
         else if (g_str_equal(argv[first], "--engine-switches"))
             engine_switches = TRUE;
+        else if (g_str_has_prefix(argv[first], "--size=") &&
+                 sscanf(argv[first] + strlen("--size="), "%dx%d", &width, &height) == 2)
+            continue;
         else
             break;
     }
     if (argc - first != 1 && argc - first != 2) {
-        g_printerr("usage: %s [--sandbox] [--engine-defaults] [--engine-switches] URL "
-                   "[COMMAND-URL]\n",
+        g_printerr("usage: %s [--sandbox] [--engine-defaults] [--engine-switches] [--size=WxH] "
+                   "URL [COMMAND-URL]\n",
                    argv[0]);
         return 2;
     }
@@ -152,7 +223,7 @@ int main(int argc, char** argv) {
     if (sandbox)
         webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), 1024, 720);
+    gtk_window_set_default_size(GTK_WINDOW(window), width, height);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
 
     GtkWidget* web_view = webkit_web_view_new();
@@ -162,10 +233,10 @@ int main(int argc, char** argv) {
             WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     }
     g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), window);
-    if (command_url) {
+    g_signal_connect(web_view, "create", G_CALLBACK(on_create), NULL);
+    if (command_url)
         g_object_set_data(G_OBJECT(window), "command-url", (gpointer)command_url);
-        g_signal_connect(window, "key-press-event", G_CALLBACK(on_key_press), web_view);
-    }
+    g_signal_connect(window, "key-press-event", G_CALLBACK(on_key_press), web_view);
     gtk_container_add(GTK_CONTAINER(window), web_view);
 
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view), url);

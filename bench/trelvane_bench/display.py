@@ -9,9 +9,9 @@ import subprocess
 import threading
 import time
 
-from trelvane_test.x11 import (CREATE_NOTIFY, DESTROY_NOTIFY, MAP_NOTIFY, PROPERTY_CHANGE_MASK,
-                               PROPERTY_NOTIFY, STRUCTURE_NOTIFY_MASK, SUBSTRUCTURE_NOTIFY_MASK,
-                               X11, XTST, XEvent)
+from trelvane_test.x11 import (CLIENT_MESSAGE, CREATE_NOTIFY, DESTROY_NOTIFY, MAP_NOTIFY,
+                               PROPERTY_CHANGE_MASK, PROPERTY_NOTIFY, STRUCTURE_NOTIFY_MASK,
+                               SUBSTRUCTURE_NOTIFY_MASK, X11, XTST, XEvent)
 
 from .common import TIMEOUT, BenchError
 
@@ -52,7 +52,7 @@ class WindowWatcher:
         self._root = X11.XDefaultRootWindow(self._dpy)
         self._atoms = {name: X11.XInternAtom(self._dpy, name.encode(), 0)
                        for name in ("_NET_WM_NAME", "WM_NAME", "_NET_WM_PID")}
-        self._events = []  # (time, kind, window, value): kind is map, title
+        self._events = []  # (time, kind, window, value): kind is map, title, destroy
         self._pids = {}
         self._cond = threading.Condition()
         self._wake_r, self._wake_w = os.pipe()
@@ -141,7 +141,9 @@ class WindowWatcher:
                     self._pids[window] = pid
         elif event.type == DESTROY_NOTIFY and event.xany.window != self._root:
             with self._cond:
-                self._pids.pop(event.xany.window, None)
+                pid = self._pids.get(event.xany.window)
+                self._events.append((t, "destroy", event.xany.window, pid))
+                self._cond.notify_all()
 
     def mark(self):
         """A position in the event record: later waits look only past it."""
@@ -215,19 +217,50 @@ class Keyboard:
     def close(self):
         X11.XCloseDisplay(self._dpy)
 
+    def close_window(self, window):
+        """Asks WINDOW to close, as its close box does (WM_DELETE_WINDOW)."""
+        event = XEvent()
+        event.xclient.type = CLIENT_MESSAGE
+        event.xclient.window = window
+        event.xclient.message_type = X11.XInternAtom(self._dpy, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = X11.XInternAtom(self._dpy, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        X11.XSendEvent(self._dpy, window, 0, 0, ctypes.byref(event))
+        X11.XSync(self._dpy, 0)
+
     def focus(self, window):
         X11.XRaiseWindow(self._dpy, window)
         X11.XSetInputFocus(self._dpy, window, 2, 0)  # RevertToParent, CurrentTime
         X11.XSync(self._dpy, 0)
 
-    def press(self, keysym):
-        """Presses and releases KEYSYM; returns the time the press was sent."""
+    def _code(self, keysym):
         code = X11.XKeysymToKeycode(self._dpy, X11.XStringToKeysym(keysym.encode()))
         if not code:
             raise BenchError("no key for %s" % keysym)
+        return code
+
+    def press(self, keysym, with_control=False):
+        """Presses and releases KEYSYM (with Control held if asked); returns
+        the time the press was sent."""
+        code = self._code(keysym)
+        control = self._code("Control_L") if with_control else None
+        if control:
+            XTST.XTestFakeKeyEvent(self._dpy, control, 1, 0)
         t = time.monotonic()
         XTST.XTestFakeKeyEvent(self._dpy, code, 1, 0)
         X11.XFlush(self._dpy)
         XTST.XTestFakeKeyEvent(self._dpy, code, 0, 0)
+        if control:
+            XTST.XTestFakeKeyEvent(self._dpy, control, 0, 0)
         X11.XSync(self._dpy, 0)
         return t
+
+    # The characters of the addresses typed, by the key that types each
+    # without Shift on the server's keymap.
+    _KEYSYMS = {".": "period", "/": "slash", "-": "minus"}
+
+    def type(self, text):
+        """Types TEXT (lower-case letters, digits, "." "/" "-")."""
+        for ch in text:
+            self.press(self._KEYSYMS.get(ch, ch))

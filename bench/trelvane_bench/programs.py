@@ -14,7 +14,10 @@ The floors are one program (floor.c) started four ways:
                    (--engine-switches): the floor that differs from trelvane
                    only by trelvane's own work, against which every figure is
                    read ("floor-switches" where the sandbox is missing);
-  floor-default    every engine setting as it ships (--engine-defaults).
+  floor-default    every engine setting as it ships (--engine-defaults);
+  floor-sandboxed-default
+                   the same with the sandbox on: the sandboxed engine as it
+                   ships, as any program that turns the sandbox on gets it.
 """
 
 import shutil
@@ -43,10 +46,11 @@ def _shows_title(caption, title):
     return caption == title
 
 
-def programs_under_test(binary, floor, page_url, command_url):
-    """Every program this machine can run, in the order of a round."""
+def programs_under_test(binary, floor, page_url, command_url, floor_size=None):
+    """Every program this machine can run, in the order of a round; the
+    floors' windows FLOOR_SIZE ("800x600") where given."""
     sandbox = bool(shutil.which("bwrap") and shutil.which("xdg-dbus-proxy"))
-    urls = [page_url, command_url]
+    urls = ([] if not floor_size else ["--size=" + floor_size]) + [page_url, command_url]
     programs = [
         Program("floor", [floor] + urls, _shows_title),
         Program("trelvane", [binary], lambda c, t: c == t + APP_SUFFIX),
@@ -58,6 +62,14 @@ def programs_under_test(binary, floor, page_url, command_url):
     else:
         programs.append(Program("floor-switches", [floor, "--engine-switches"] + urls, _shows_title))
     programs.append(Program("floor-default", [floor, "--engine-defaults"] + urls, _shows_title))
+    if sandbox:
+        # The two switches alone, without the web-view setting: the floor
+        # as an outside benchmark may set it up.
+        programs.append(Program("floor-sandboxed-switches-only",
+                                [floor, "--sandbox", "--engine-defaults", "--engine-switches"]
+                                + urls, _shows_title))
+        programs.append(Program("floor-sandboxed-default",
+                                [floor, "--sandbox", "--engine-defaults"] + urls, _shows_title))
     surf = shutil.which("surf")
     if surf:
         # once loaded, surf shows its settings and the page's security before the title
@@ -67,7 +79,8 @@ def programs_under_test(binary, floor, page_url, command_url):
 
 
 # What --skip may leave out: every program but trelvane and the plain floor.
-SKIPPABLE = ["floor-sandboxed", "floor-sandboxed-switches", "floor-switches", "floor-default", "surf"]
+SKIPPABLE = ["floor", "floor-sandboxed", "floor-sandboxed-switches", "floor-switches", "floor-default",
+             "floor-sandboxed-default", "floor-sandboxed-switches-only", "surf"]
 
 
 def reference_floor(names):

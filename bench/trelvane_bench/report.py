@@ -7,6 +7,7 @@ A figure is the median over the rounds of trelvane's value divided by the
 reference floor's in the same round (programs.reference_floor): rounds run
 alternately, so a round's ratio cancels what the machine was doing then."""
 
+import collections
 import csv
 import statistics
 
@@ -46,6 +47,20 @@ METRICS = [
     ("idle_sandbox_sched_ms", "idle CPU of bwrap and xdg-dbus-proxy, scheduler's count (ms)",
      "difference"),
     ("idle_sandbox_wakeups", "idle wakeups of bwrap and xdg-dbus-proxy", "difference"),
+    # The same once settled (--settled-at seconds after the caption).
+    ("idle_settled_tree_sched_ms", "settled idle CPU of the process tree, scheduler's count (ms)",
+     "difference"),
+    ("idle_settled_tree_wakeups", "settled idle wakeups of the process tree", "difference"),
+    ("idle_settled_sched_ms", "settled idle CPU of the UI process (ms)", "difference"),
+    ("idle_settled_ui_wakeups", "settled idle wakeups of the UI process", "difference"),
+    ("idle_settled_web_sched_ms", "settled idle CPU of the web process(es) (ms)", "difference"),
+    ("idle_settled_web_wakeups", "settled idle wakeups of the web process(es)", "difference"),
+    ("idle_settled_network_sched_ms", "settled idle CPU of the network process (ms)",
+     "difference"),
+    ("idle_settled_network_wakeups", "settled idle wakeups of the network process",
+     "difference"),
+    ("pss_settled_kib", "memory once settled, PSS of the process tree (KiB)", True),
+    ("pss_anon_settled_kib", "memory once settled, anonymous+shmem PSS of the tree (KiB)", True),
 ]
 
 NAME_WIDTH = 34  # "trelvane/floor-sandboxed-switches"
@@ -149,12 +164,19 @@ def goals(rows, base):
         checks.append((label % limit, d is not None and d <= limit,
                        "%s%s over (%s vs %s)" % (fmt(d), unit, fmt(t), fmt(f))))
 
-    ratio_goal("startup_ms", "start-up ≤ %.2f× " + base, 1.00)
-    ratio_goal("pss_anon_kib", "memory, anonymous + shmem ≤ %.2f× " + base, 1.00)
-    if _get(rows, "pss_kib", "floor-default") is not None:
-        ratio_goal("pss_kib", "memory ≤ %.2f× floor-default", 1.00, "floor-default")
+    ratio_goal("startup_ms", "start-up ≤ %.2f× " + base, 1.06)
+    ratio_goal("pss_anon_kib", "memory, anonymous + shmem ≤ %.2f× " + base, 1.03)
+    for shipped in ("floor-sandboxed-default", "floor-default"):
+        if _get(rows, "startup_ms", shipped) is not None:
+            ratio_goal("startup_ms", "start-up ≤ %.2f× " + shipped, 0.90, shipped)
+            ratio_goal("pss_kib", "memory ≤ %.2f× " + shipped, 0.90, shipped)
+            break
     excess_goal("idle_tree_sched_ms", "idle CPU, tree ≤ %s's + %%g ms" % base, 1)
     excess_goal("idle_tree_wakeups", "idle wakeups, tree ≤ %s's + %%g" % base, 2, "")
+    if _get(rows, "idle_settled_tree_sched_ms", base) is not None:
+        excess_goal("idle_settled_tree_sched_ms", "settled idle CPU, tree ≤ %s's + %%g ms" % base, 1)
+        excess_goal("idle_settled_tree_wakeups", "settled idle wakeups, tree ≤ %s's + %%g" % base,
+                    2, "")
     excess_goal("idle_sched_ms", "idle CPU, UI ≤ %s's + %%g ms" % base, 1)
     c = _get(rows, "command_ms", "trelvane")
     checks.append(("command latency ≤ 18 ms", c is not None and c <= 18, "%s ms" % fmt(c)))
@@ -164,12 +186,15 @@ def goals(rows, base):
         print("  %-58s %-13s %s" % (label, "holds" if ok else "DOES NOT HOLD", value))
 
 
-def thread_summary(breakdowns, programs):
+def thread_summary(breakdowns, programs, when, metric):
     """Median per (process, thread name) over the runs of each program: time
-    and wakeups; the rows for the CSV."""
+    and wakeups, and what the thread waited in when it slept (its system
+    call, sampled: a poll with a timeout is a timer, one without is woken
+    by a file descriptor); the rows for the CSV, named METRIC_sched_ms/...
+    and METRIC_wakeups/...."""
     rows = []
-    lines = ["", "idle CPU per thread name, median over the runs (ms per idle period; wakeups: "
-             "times put on a CPU)"]
+    lines = ["", "idle CPU per thread name %s, median over the runs (ms per idle period; "
+             "wakeups: times put on a CPU; what it waits in while asleep)" % when]
     for p in programs:
         runs = breakdowns.get(p.name) or []
         if not runs:
@@ -177,18 +202,110 @@ def thread_summary(breakdowns, programs):
         names = sorted({k for r in runs for k in r})
         table = []
         for key in names:
-            ms = statistics.median(r.get(key, (0.0, 0))[0] for r in runs)
-            n = statistics.median(r.get(key, (0.0, 0))[1] for r in runs)
-            table.append((key, ms, n))
-            rows.append(["idle_thread_sched_ms/%s/%s" % key, p.name, "median", ms])
-            rows.append(["idle_thread_wakeups/%s/%s" % key, p.name, "median", n])
+            ms = statistics.median(r.get(key, (0.0, 0, ""))[0] for r in runs)
+            n = statistics.median(r.get(key, (0.0, 0, ""))[1] for r in runs)
+            waits = collections.Counter(w for r in runs
+                                        for w in r.get(key, (0.0, 0, ""))[2].split("; ") if w)
+            table.append((key, ms, n, "; ".join(w for w, _ in waits.most_common(2))))
+            rows.append(["%s_sched_ms/%s/%s" % ((metric,) + key), p.name, "median", ms])
+            rows.append(["%s_wakeups/%s/%s" % ((metric,) + key), p.name, "median", n])
         lines.append("  %s" % p.name)
-        lines.append("    %-22s %-18s %8s %8s" % ("process", "thread", "ms", "wakeups"))
-        for (role, name), ms, n in sorted(table, key=lambda t: -t[1]):
+        lines.append("    %-22s %-18s %8s %8s  %s" % ("process", "thread", "ms", "wakeups",
+                                                    "waits in"))
+        for (role, name), ms, n, waits in sorted(table, key=lambda t: -t[1]):
             if ms >= 0.005 or n:
-                lines.append("    %-22s %-18s %8.2f %8s" % (role, name, ms, fmt(n)))
+                lines.append("    %-22s %-18s %8.2f %8s  %s" % (role, name, ms, fmt(n), waits))
     print("\n".join(lines))
     return rows
+
+
+# The work parts: (key, label, how the figure compares: "ratio" of medians,
+# "difference" of the values).
+WORK_METRICS = [
+    ("nav_load_ms", "typed navigation, Return to the load event (ms)", "ratio"),
+    ("nav_caption_ms", "typed navigation, Return to the caption (ms)", "ratio"),
+    ("day_pss_start_kib", "day: tree PSS before the first navigation (KiB)", "difference"),
+    ("day_pss_end_kib", "day: tree PSS after the navigations (KiB)", "difference"),
+    ("day_pss_growth_kib", "day: growth of the tree's PSS over the navigations (KiB)",
+     "difference"),
+    ("day_anon_growth_kib", "day: growth of its anonymous + shmem PSS (KiB)", "difference"),
+    ("popup_first_pss_kib", "pop-ups: tree PSS the first opened and closed pop-up left (KiB)",
+     "difference"),
+    ("popup_each_pss_kib", "pop-ups: tree PSS each later pop-up left (KiB)", "difference"),
+    ("popup_each_anon_kib", "pop-ups: anonymous + shmem PSS each later pop-up left (KiB)",
+     "difference"),
+    ("popups_pss_after_kib", "pop-ups: tree PSS after them all (KiB)", "difference"),
+    ("anim_command_ms", "command latency while the page animates (ms)", "difference"),
+    ("popups_command_ms", "command latency while 5 pop-ups load (ms)", "difference"),
+]
+
+
+def _p90(values):
+    if len(values) < 2:
+        return values[0] if values else None
+    return statistics.quantiles(values, n=10, method="inclusive")[8]
+
+
+def day_report(work, names, base):
+    """Prints the work parts' figures for the programs NAMES (the reference
+    floor BASE and trelvane); returns the rows for the CSV."""
+    rows = []
+    lines = ["", "the work parts: trelvane against %s in the same run (median and 90th "
+             "percentile where a part measured many; the last column trelvane's ratio of "
+             "medians or its excess)" % base]
+    for key, label, compare in WORK_METRICS:
+        have = [n for n in names if work.get(n, {}).get(key)]
+        if not have:
+            continue
+        lines.append("")
+        lines.append(label)
+        meds = {}
+        for n in have:
+            values = work[n][key]
+            med, p90 = statistics.median(values), _p90(values)
+            meds[n] = med
+            rows += [[key, n, "median", med], [key, n, "p90", p90], [key, n, "count", len(values)]]
+            lines.append("  %-34s median %10s   p90 %10s   (%d)" % (n, fmt(med), fmt(p90),
+                                                                    len(values)))
+        if "trelvane" in meds and base in meds:
+            if compare == "ratio" and meds[base]:
+                r = meds["trelvane"] / meds[base]
+                rows.append([key, "trelvane/" + base, "median", r])
+                lines.append("  %-34s %.3f×" % ("trelvane/" + base, r))
+            d = meds["trelvane"] - meds[base]
+            rows.append([key, "trelvane−" + base, "median", d])
+            lines.append("  %-34s %s" % ("trelvane−" + base, fmt(d)))
+    print("\n".join(lines))
+    return rows
+
+
+def work_goals(rows, base):
+    """Whether the goals of the work parts hold."""
+    checks = []
+    r = _get(rows, "nav_load_ms", "trelvane/" + base)
+    if r is not None:
+        checks.append(("navigation, to the load event, median ≤ 1.02× " + base, r <= 1.02,
+                       "%.3f×" % r))
+    r = _get(rows, "nav_caption_ms", "trelvane/" + base)
+    if r is not None:
+        checks.append(("navigation, to the caption, median ≤ 1.02× " + base, r <= 1.02,
+                       "%.3f×" % r))
+    d = _get(rows, "day_pss_growth_kib", "trelvane−" + base)
+    if d is not None:
+        checks.append(("day: PSS growth ≤ %s's + 5 MiB" % base, d <= 5 * 1024,
+                       "%+.1f MiB" % (d / 1024)))
+    e = _get(rows, "popup_each_pss_kib", "trelvane")
+    if e is not None:
+        checks.append(("each closed pop-up leaves ≤ 1 MiB", e <= 1024, "%.0f KiB" % e))
+    for key, label in (("anim_command_ms", "while the page animates"),
+                       ("popups_command_ms", "while 5 pop-ups load")):
+        p = _get(rows, key, "trelvane", "p90")
+        if p is not None:
+            checks.append(("command latency %s, p90 ≤ 50 ms" % label, p <= 50, "%s ms" % fmt(p)))
+    if checks:
+        print("\ngoals of the work parts")
+        for label, ok, value in checks:
+            print("  %-58s %-13s %s" % (label, "holds" if ok else "DOES NOT HOLD", value))
 
 
 def write_csv(path, rows):

@@ -15,14 +15,29 @@ from .common import BenchError
 
 
 class Run:
-    """One start of a program with a fresh HOME, XDG directories and working
-    directory, the server as its proxy; always ended on leaving."""
+    """One start of a program, the server as its proxy; always ended on
+    leaving, by its close box first, as a person ends it.
 
-    def __init__(self, program, server, watcher, workdir):
+    By default each program keeps its HOME, XDG directories and working
+    directory from one start to the next, as a returning user's profile is
+    (the warm-up start makes them); with COLD every start gets fresh ones.
+    Every start shares the session's runtime directory, session bus and
+    accessibility bus, as the programs of one desktop session do.  ENV adds
+    variables to every program's environment."""
+
+    def __init__(self, program, server, watcher, workdir, cold=False, env=None, closer=None):
         self.program = program
         self.server = server
         self.watcher = watcher
-        self.top = tempfile.mkdtemp(prefix="run-", dir=workdir)
+        self.cold = cold
+        self.extra_env = dict(env or {})
+        self.closer = closer  # window -> None: presses the window's close box
+        self.window = None  # the main window, once known
+        if cold:
+            self.top = tempfile.mkdtemp(prefix="run-", dir=workdir)
+        else:
+            self.top = os.path.join(workdir, "profile-" + program.name)
+            os.makedirs(self.top, exist_ok=True)
         self.process = None
         self.log_path = os.path.join(self.top, "output.log")
 
@@ -37,13 +52,12 @@ class Run:
                    XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"),
-                   XDG_STATE_HOME=os.path.join(home, ".local", "state"),
-                   XDG_RUNTIME_DIR=os.path.join(self.top, "runtime"))
+                   XDG_STATE_HOME=os.path.join(home, ".local", "state"))
+        env.update(self.extra_env)
         for key in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
-            os.makedirs(env[key])
-        os.mkdir(env["XDG_RUNTIME_DIR"], 0o700)
+            os.makedirs(env[key], exist_ok=True)
         cwd = os.path.join(self.top, "cwd")
-        os.mkdir(cwd)
+        os.makedirs(cwd, exist_ok=True)
         self._log = open(self.log_path, "wb")
         self.started = time.monotonic()
         self.process = subprocess.Popen(self.program.argv, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
@@ -60,7 +74,8 @@ class Run:
                 tail = f.read()[-3000:].decode("utf-8", "replace")
             if tail.strip():
                 sys.stderr.write("--- output of %s ---\n%s\n" % (self.program.name, tail))
-        shutil.rmtree(self.top, ignore_errors=True)
+        if self.cold:
+            shutil.rmtree(self.top, ignore_errors=True)
         return False
 
     @property
@@ -68,11 +83,18 @@ class Run:
         return self.process.pid
 
     def end(self):
-        """Kills the program and every process it started, and waits until
-        they are all gone."""
+        """Closes the program's main window as its close box does and gives
+        it 5 s to end; then kills it and every process it started, and waits
+        until they are all gone."""
         if self.process is None:
             return
         tree = process_tree(self.pid) if self.process.poll() is None else []
+        if tree and self.window is not None and self.closer is not None:
+            self.closer(self.window)
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                pass
         fds = []
         for p in tree:
             try:

@@ -50,6 +50,7 @@ class LoopbackServer:
         self._respond = respond
         self._log = []
         self._headers = []  # each request's headers, names in lower case
+        self._counts = {}  # (method, url): requests so far
         self._cond = threading.Condition()
         server = self
 
@@ -141,8 +142,9 @@ class LoopbackServer:
         with self._cond:
             self._log.append((t, method, url))
             self._headers.append(headers or {})
+            number = self._counts[(method, url)] = self._counts.get((method, url), 0) + 1
             self._cond.notify_all()
-            return sum(1 for _, m, u in self._log if u == url and m == method)
+            return number
 
     def log(self, with_headers=False):
         """Every request so far: [(time, method, url)] in the order they arrived;
