@@ -1,13 +1,15 @@
 /* The floor of the benchmark: the bare engine, nothing else.
  *
  *   trelvane_bench_floor [--sandbox] [--engine-defaults] [--engine-switches] [--size=WxH]
- *                        URL [COMMAND-URL]
+ *                        [--title-from-page] URL [COMMAND-URL]
  *
  * One WebKitWebView in one GtkWindow, loading URL. When the load finishes the
- * window's caption becomes the page's title, read the way the browser reads
- * it (document.title from the page, since the engine may name the page only
- * after the load has finished), so both programs do the same work between
- * start and caption. The web view gets the one engine setting the browser
+ * window's caption becomes the page's title as the engine names it (and
+ * follows the engine's name from then on), as a bare program shows it. With
+ * --title-from-page it is read instead the way the browser reads it, by
+ * asking the page for document.title once the load has finished (the engine
+ * may name the page only later): what that question costs shows as the
+ * difference between the two. The web view gets the one engine setting the browser
  * chooses too (pages painted directly when the desktop has no compositor):
  * what the benchmark shows is then the browser's own cost, not a different
  * engine configuration. With --sandbox its web processes run in the engine's
@@ -122,11 +124,41 @@ static void on_title_read(GObject* source, GAsyncResult* result, gpointer user_d
     g_object_unref(window);
 }
 
+/* Whether the caption is read from the page (--title-from-page). */
+static gboolean title_from_page;
+
+/* The engine's name of the page, or its address when it has none. */
+static void show_engine_title(WebKitWebView* web_view, GtkWindow* window) {
+    const char* title = webkit_web_view_get_title(web_view);
+    if (!title || !*title)
+        title = webkit_web_view_get_uri(web_view);
+    gtk_window_set_title(window, title ? title : "");
+}
+
+static void on_title_changed(WebKitWebView* web_view, GParamSpec* pspec, gpointer window) {
+    (void)pspec;
+    if (g_object_get_data(G_OBJECT(web_view), "load-finished"))
+        show_engine_title(web_view, GTK_WINDOW(window));
+}
+
 static void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer window) {
+    if (event == WEBKIT_LOAD_STARTED)
+        g_object_set_data(G_OBJECT(web_view), "load-finished", NULL);
     if (event != WEBKIT_LOAD_FINISHED)
         return;
+    if (!title_from_page) {
+        g_object_set_data(G_OBJECT(web_view), "load-finished", GINT_TO_POINTER(1));
+        show_engine_title(web_view, GTK_WINDOW(window));
+        return;
+    }
     webkit_web_view_evaluate_javascript(web_view, "document.title", -1, NULL, NULL, NULL,
                                         on_title_read, g_object_ref(window));
+}
+
+/* The caption follows the page's load and title. */
+static void follow_title(GtkWidget* web_view, GtkWidget* window) {
+    g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), window);
+    g_signal_connect(web_view, "notify::title", G_CALLBACK(on_title_changed), window);
 }
 
 /* The address typed since Ctrl+L, or NULL when none is being typed. */
@@ -181,7 +213,7 @@ static GtkWidget* on_create(WebKitWebView* opener, WebKitNavigationAction* actio
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 1024, 720);
     GtkWidget* web_view = webkit_web_view_new_with_related_view(opener);
-    g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), window);
+    follow_title(web_view, window);
     g_signal_connect(web_view, "ready-to-show", G_CALLBACK(on_popup_ready), window);
     g_signal_connect(web_view, "close", G_CALLBACK(on_popup_closed), window);
     g_signal_connect(web_view, "create", G_CALLBACK(on_create), NULL);
@@ -203,6 +235,8 @@ int main(int argc, char** argv) {
             engine_defaults = TRUE;
         else if (g_str_equal(argv[first], "--engine-switches"))
             engine_switches = TRUE;
+        else if (g_str_equal(argv[first], "--title-from-page"))
+            title_from_page = TRUE;
         else if (g_str_has_prefix(argv[first], "--size=") &&
                  sscanf(argv[first] + strlen("--size="), "%dx%d", &width, &height) == 2)
             continue;
@@ -211,7 +245,7 @@ int main(int argc, char** argv) {
     }
     if (argc - first != 1 && argc - first != 2) {
         g_printerr("usage: %s [--sandbox] [--engine-defaults] [--engine-switches] [--size=WxH] "
-                   "URL [COMMAND-URL]\n",
+                   "[--title-from-page] URL [COMMAND-URL]\n",
                    argv[0]);
         return 2;
     }
@@ -232,7 +266,7 @@ int main(int argc, char** argv) {
             webkit_web_view_get_settings(WEBKIT_WEB_VIEW(web_view)),
             WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     }
-    g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), window);
+    follow_title(web_view, window);
     g_signal_connect(web_view, "create", G_CALLBACK(on_create), NULL);
     if (command_url)
         g_object_set_data(G_OBJECT(window), "command-url", (gpointer)command_url);

@@ -1,20 +1,27 @@
 #!/usr/bin/python3
 """Side-by-side benchmark of trelvane against the bare engine (the floor).
 
-    scripts/sandbox /usr/bin/python3 bench/run.py --runs N [--csv out.csv]
+    scripts/sandbox /usr/bin/python3 bench/run.py [--parts start,navigation,day,load]
+                    [--runs N] [--csv out.csv] [--plot day.png]
                     [--binary build/trelvane] [--floor build/bench/trelvane_bench_floor]
-                    [--idle-seconds 10] [--settle-seconds 1] [--no-warmup] [--skip NAME]
+                    [--idle-seconds 10] [--settle-seconds 2] [--settled-at 30]
+                    [--nav-loads 100] [--day-navigations 300] [--day-every 10]
+                    [--popups 30] [--load-rounds 10] [--no-warmup] [--cold-profile]
+                    [--env NAME=VALUE] [--floor-size WxH] [--skip NAME]
                     [--compositor] [--verbose]
 
-Must run inside scripts/sandbox: one private Xvfb and a network namespace with
-only loopback up.  One loopback HTTP server is the http_proxy of every program
-and serves one page, with a title unique to this benchmark, at trelvane's home
-page address (TRELVANE_HOME_PAGE from the CMake cache beside the binary); the
+Must run inside scripts/sandbox: one private Xvfb, a D-Bus session bus (from
+which the programs start the accessibility bus, as on a desktop), and a
+network namespace with only loopback up.  One loopback HTTP server is the
+http_proxy of every program and serves one page, with a title unique to this
+benchmark, at trelvane's home page address (TRELVANE_HOME_PAGE from the CMake
+cache beside the binary), and the shops of the work parts (shop.py); the
 floors and surf are given the same address.  The programs:
 
-  floor            the bare engine: one web view in one window (floor.c),
-                   with the one web-view setting trelvane makes too (pages
-                   painted directly when the desktop has no compositor);
+  floor            the bare engine: one web view in one 1024×720 window
+                   (floor.c), with the one web-view setting trelvane makes
+                   too (pages painted directly when the desktop has no
+                   compositor);
   trelvane         the browser;
   floor-sandboxed  the floor with the engine's sandbox on, as trelvane has it
                    where bubblewrap and xdg-dbus-proxy are installed;
@@ -26,53 +33,85 @@ floors and surf are given the same address.  The programs:
                    trelvane only by trelvane's own work, and the one every
                    figure is read against ("floor-switches", unsandboxed,
                    where the sandbox is missing);
+  floor-sandboxed-switches-only
+                   the sandboxed floor with the two switches but without the
+                   web-view setting, as an outside benchmark may set it up;
   floor-default    the floor with every engine setting as it ships, which
                    composites pages on the GPU even without a compositing
                    manager: the bare engine as any program gets it;
+  floor-sandboxed-default
+                   the same with the sandbox on: the sandboxed engine as it
+                   ships;
   surf             suckless surf, when installed, as a peer.
 
-After a warm-up start of each, they run alternately, each run with a fresh
-HOME, XDG directories and working directory.  Each run measures
+Every program keeps its profile (HOME, XDG directories, working directory)
+from one start to the next, as a returning user does; the warm-up start of
+each makes it (--cold-profile: fresh ones at every start).  Every start ends
+by its main window's close box (WM_DELETE_WINDOW), as a person ends it, and
+is killed only if it has not ended 5 s later.
 
-  start-up   exec to the window caption showing the page's title, seen as X
-             PropertyNotify events by a small Xlib client in this process;
-  memory     PSS of the whole process tree (UI, web and network processes:
-             the started process and its descendants), from smaps_rollup,
-             once the page has loaded and a short settle has passed; and the
-             anonymous and shared-memory part of it alone, which other
-             programs on the machine mapping the same libraries do not move;
-  idle CPU   over --idle-seconds after that: the scheduler's time on a CPU
-             (/proc/PID/task/TID/schedstat, ns) of every thread of the whole
-             tree, in sum, per process (UI, web, network, and the sandbox's
-             bwrap and xdg-dbus-proxy) and per thread name, each beside its
-             wakeups (the times the threads were put on a CPU, schedstat's
-             third field); also utime+stime of the UI process and of the
-             tree in clock ticks;
-  command    频道购物 → 美容频道 chosen with the keyboard (F10, Right×3,
-             Down…), from the moment the final Return is sent (XTest) to the
-             moment the proxy sees the request for that channel's address;
-             the floors load the same address when Return is pressed in
-             their window, which is the engine's share of it.
+The parts (--parts, all by default):
 
-With --compositor a compositing manager (xcompmgr) runs on the display
-throughout: the programs then see a composited desktop and paint pages with
-GPU compositing (Mesa's software renderer here) rather than directly, which
-shows what memory that costs.
+  start      rounds of starts (--runs), the programs in turn, each round in
+             another order.  Each start measures
+               start-up  exec to the window caption showing the page's
+                         title, seen as X PropertyNotify events by a small
+                         Xlib client in this process;
+               memory    PSS of the whole process tree (UI, web and network
+                         processes, bwrap, xdg-dbus-proxy: the started
+                         process and its descendants), from smaps_rollup,
+                         --settle-seconds after the caption, and the
+                         anonymous and shared-memory part of it, which other
+                         programs mapping the same libraries do not move;
+                         both again once settled;
+               idle CPU  over --idle-seconds from then, and again from
+                         --settled-at seconds after the caption: the
+                         scheduler's time on a CPU
+                         (/proc/PID/task/TID/schedstat, ns) of every thread
+                         of the whole tree, in sum, per process and per
+                         thread name, each beside its wakeups (the times the
+                         threads were put on a CPU) and what the thread
+                         waits in while asleep (its system call, sampled ten
+                         times a second from /proc/PID/task/TID/syscall: a
+                         poll with a timeout is a timer, one without is
+                         woken by a file descriptor); also utime+stime in
+                         clock ticks;
+               command   频道购物 → 美容频道 chosen with the keyboard (F10,
+                         Right×3, Down…), from the moment the final Return is
+                         sent (XTest) to the moment the proxy sees the
+                         request for that channel's address; the floors load
+                         the same address when Return is pressed in their
+                         window, which is the engine's share of it.
+  navigation --nav-loads typed navigations (Ctrl+L, the address, Return) to
+             different product pages of one shop, each about 1 MB of HTML,
+             a style sheet and 60 images: from Return to the page's load
+             event (the page's beacon reaching the server) and to the
+             caption showing its title; median and 90th percentile.  The
+             floors take the same keys on their own command channel.  In two
+             halves, the programs in both orders.
+  day        --day-navigations typed navigations across the 10 shops, the
+             tree's PSS and anonymous + shmem PSS read every --day-every
+             (the chart of --plot), then --popups pop-ups opened one by one
+             (Space on the page's focused button: a user's gesture), loaded
+             and closed by their close box: what the day and each closed
+             pop-up left behind.
+  load       the command's latency (--load-rounds times each) while the page
+             animates (CSS animations and a canvas drawn every frame), and
+             just after five pop-ups were opened whose images arrive slowly.
 
-Also recorded, to see where start-up goes: exec to the first window mapped,
-exec to the proxy seeing the request for the page.
+The work parts (navigation, day, load) run trelvane and the reference floor,
+one start of each per part.
 
-Prints medians, minima and maxima per program and trelvane's ratio to each
-other program in each round (and their median) -- for idle CPU, wakeups and
-latency its excess over each instead, and its ratio to the reference floor --
-then the median idle CPU and
-wakeups of each thread name, then the figures: for every measure the median
-of trelvane's per-round ratios to the reference floor (floor-sandboxed-
-switches; the output names it), and the goals read against it (memory also
-against floor-default).  Writes the same to --csv; --verbose prints each
-run's process tree with each process's and each thread name's idle CPU and
-wakeups.
-Exits 1 if any run failed.
+Prints, for the start part, medians, minima and maxima per program and
+trelvane's ratio to each other program in each round (and their median) --
+for idle CPU, wakeups and latency its excess over each instead -- then the
+median idle CPU, wakeups and waits of each thread name in both idle periods,
+then the figures: for every measure the median of trelvane's per-round ratios
+to the reference floor (floor-sandboxed-switches; the output names it), and
+the goals read against it; for the work parts each program's median and 90th
+percentile, trelvane's ratio or excess, and their goals.  Writes the same to
+--csv; --verbose prints each start's process tree with each process's and
+each thread name's idle CPU, wakeups and waits.  Exits 1 if any run failed.
 """
 
 import os

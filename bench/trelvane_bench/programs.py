@@ -63,6 +63,11 @@ def programs_under_test(binary, floor, page_url, command_url, floor_size=None):
         programs.append(Program("floor-switches", [floor, "--engine-switches"] + urls, _shows_title))
     programs.append(Program("floor-default", [floor, "--engine-defaults"] + urls, _shows_title))
     if sandbox:
+        # The reference floor reading its caption from the page, as trelvane
+        # does: what asking the page costs.
+        programs.append(Program("floor-page-title",
+                                [floor, "--sandbox", "--engine-switches", "--title-from-page"]
+                                + urls, _shows_title))
         # The two switches alone, without the web-view setting: the floor
         # as an outside benchmark may set it up.
         programs.append(Program("floor-sandboxed-switches-only",
@@ -80,7 +85,8 @@ def programs_under_test(binary, floor, page_url, command_url, floor_size=None):
 
 # What --skip may leave out: every program but trelvane and the plain floor.
 SKIPPABLE = ["floor", "floor-sandboxed", "floor-sandboxed-switches", "floor-switches", "floor-default",
-             "floor-sandboxed-default", "floor-sandboxed-switches-only", "surf"]
+             "floor-sandboxed-default", "floor-sandboxed-switches-only", "floor-page-title",
+             "surf"]
 
 
 def reference_floor(names):
