@@ -6,7 +6,8 @@
                     [--binary build/trelvane] [--floor build/bench/trelvane_bench_floor]
                     [--idle-seconds 10] [--settle-seconds 2] [--settled-at 30]
                     [--nav-loads 100] [--day-navigations 300] [--day-every 10]
-                    [--popups 30] [--load-rounds 10] [--no-warmup] [--cold-profile]
+                    [--popups 30] [--load-rounds 10] [--popup-image-delay 0.1]
+                    [--no-warmup] [--cold-profile]
                     [--env NAME=VALUE] [--floor-size WxH] [--skip NAME]
                     [--compositor] [--verbose]
 
@@ -97,7 +98,8 @@ The parts (--parts, all by default):
              pop-up left behind.
   load       the command's latency (--load-rounds times each) while the page
              animates (CSS animations and a canvas drawn every frame), and
-             just after five pop-ups were opened whose images arrive slowly.
+             just after five pop-ups were opened whose images arrive slowly
+             (each held back --popup-image-delay seconds).
 
 The work parts (navigation, day, load) run trelvane and the reference floor,
 one start of each per part.

@@ -11,7 +11,7 @@ import tempfile
 from trelvane_test.cmake_cache import read_cmake_cache
 
 from .common import BenchError
-from .day import measure_day
+from .day import measure_day, measure_popups
 from .display import Compositor, Keyboard, WindowWatcher
 from .latency import key_command, menu_command
 from .measure import measure, start, started
@@ -76,6 +76,9 @@ def _options(doc, root):
                         help="pop-ups opened and closed after the day (30)")
     parser.add_argument("--load-rounds", type=int, default=10,
                         help="commands in each situation of the load part (10)")
+    parser.add_argument("--popup-image-delay", type=float, default=0.1,
+                        help="how long each image of the load part's pop-ups is held back, "
+                             "in seconds (0.1: five pop-ups load for some seconds)")
     parser.add_argument("--no-warmup", action="store_true", help="skip the warm-up start of each")
     parser.add_argument("--cold-profile", action="store_true",
                         help="a fresh HOME and XDG directories for every start (by default "
@@ -180,16 +183,24 @@ def _run_work_parts(ctx, parts, pair, commands):
                 if half:
                     session(p, "navigation", nav)
 
-    if "day" in parts and opts.day_navigations > 0:
+    if "day" in parts:
         for p in pair:
             def day(run, window, p=p):
-                points, r = measure_day(ctx, run, window, opts.day_navigations, opts.day_every,
-                                        opts.popups)
+                points, r = measure_day(ctx, run, window, opts.day_navigations, opts.day_every)
                 series[p.name] = points
                 work[p.name].update({k: [v] for k, v in r.items()})
                 print("day        %-24s %s" % (p.name, "  ".join(
                     "%s=%s" % (k, fmt(v)) for k, v in r.items())), flush=True)
-            session(p, "day", day)
+
+            def popups(run, window, p=p):
+                r = measure_popups(ctx, run, window, opts.popups)
+                work[p.name].update({k: [v] for k, v in r.items()})
+                print("pop-ups    %-24s %s" % (p.name, "  ".join(
+                    "%s=%s" % (k, fmt(v)) for k, v in r.items())), flush=True)
+            if opts.day_navigations > 0:
+                session(p, "day", day)
+            if opts.popups > 1:
+                session(p, "pop-ups", popups)
 
     if "load" in parts and opts.load_rounds > 0:
         for p in pair:

@@ -1,6 +1,6 @@
 """A shopping day: typed navigations across the shops, the memory of the
-process tree read as it goes, then pop-ups opened by a button (Space, a
-user's gesture) and closed by their close box."""
+process tree read as it goes; and, in a start of their own, pop-ups opened
+by a button (Space, a user's gesture) and closed by their close box."""
 
 import time
 
@@ -26,11 +26,17 @@ def _settled_memory(run, seconds):
     return tree_memory(run.pid)
 
 
-def measure_day(ctx, run, window, navigations, every, popups):
+# The day's growth is read from its last readings together: the engine
+# frees its caches now and then (the chart's drops), and one reading may fall
+# just before or just after such a drop.
+LAST_READINGS = 5
+
+
+def measure_day(ctx, run, window, navigations, every):
     """NAVIGATIONS typed navigations, one site after another in turn; the
-    tree's memory before, every EVERY navigations and after; then POPUPS
-    pop-ups opened and closed one after the other.  Returns the series
-    [(navigations, PSS, anon)] and {metric: value}."""
+    tree's memory before, every EVERY navigations and after.  Returns the
+    series [(navigations, PSS, anon)] and {metric: value}: the growth is the
+    mean of the last readings less the first."""
     opts = ctx.opts
     series = [(0,) + _settled_memory(run, opts.settle_seconds)]
     for n in range(1, navigations + 1):
@@ -41,12 +47,13 @@ def measure_day(ctx, run, window, navigations, every, popups):
             memory = tree_memory(run.pid) if n != navigations else \
                 _settled_memory(run, opts.settle_seconds)
             series.append((n,) + memory)
+    last = series[1:][-LAST_READINGS:] or series
     results = {"day_pss_start_kib": series[0][1], "day_anon_start_kib": series[0][2],
-               "day_pss_end_kib": series[-1][1], "day_anon_end_kib": series[-1][2]}
-    results["day_pss_growth_kib"] = series[-1][1] - series[0][1]
-    results["day_anon_growth_kib"] = series[-1][2] - series[0][2]
-    if popups:
-        results.update(measure_popups(ctx, run, window, popups))
+               "day_pss_end_kib": series[-1][1], "day_anon_end_kib": series[-1][2],
+               "day_pss_peak_kib": max(p[1] for p in series),
+               "day_processes_end": len(process_tree(run.pid))}
+    results["day_pss_growth_kib"] = sum(p[1] for p in last) / len(last) - series[0][1]
+    results["day_anon_growth_kib"] = sum(p[2] for p in last) / len(last) - series[0][2]
     return series, results
 
 
@@ -70,8 +77,10 @@ def close_popup(ctx, run, popup):
 
 def measure_popups(ctx, run, window, count):
     """COUNT pop-ups, each opened from an opener page, loaded (its load
-    event) and closed; the tree's memory after the first and after all."""
-    opener = shop.page_url(1, "opener", "day")
+    event) and closed; the tree's memory after the first and after all.  They
+    all show the same product, so that what they leave is the windows' own,
+    not the engine's cache of their images."""
+    opener = shop.page_url(1, "opener", shop.SAME_PRODUCT)
     navigate(ctx, run, window, opener)
     before = _settled_memory(run, ctx.opts.settle_seconds)
     after_first = None
@@ -80,7 +89,7 @@ def measure_popups(ctx, run, window, count):
         t = time.monotonic()
         popup = open_popup(ctx, run, window, mark)
         ctx.server.wait_request(shop.beacon_url(
-            "http://%s/popup/day-%d.html" % (shop.site_host(1), k)), t)
+            "http://%s/popup/%s-%d.html" % (shop.site_host(1), shop.SAME_PRODUCT, k)), t)
         close_popup(ctx, run, popup)
         if k == 1:
             after_first = _settled_memory(run, ctx.opts.settle_seconds)

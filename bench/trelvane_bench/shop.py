@@ -11,7 +11,9 @@ need no resolving):
                     (logo, banners: the same on every page of the site, kept
                     in the cache for a day) and 50 the product's (unique to
                     the page); its title names the site and N;
-  /popup/N.html     the same page, as opened in a pop-up;
+  /popup/N.html     the same page, as opened in a pop-up (the pop-ups
+                    /popup/same-K.html all show the same product, so that
+                    its images are fetched once);
   /opener/N.html    a product page with a button, focused once loaded, whose
                     press opens /popup/N-K.html in a new window;
   /animated/N.html  a page that animates all the time (CSS transforms and a
@@ -111,7 +113,12 @@ _LOAD_SCRIPT = ("<script>addEventListener('load',function(){"
                 "fetch('%s'+location.pathname,{cache:'no-store'})});</script>" % BEACON)
 
 
+SAME_PRODUCT = "same"  # pop-ups /popup/same-K.html all show one product's images
+
+
 def _product_body(site, kind, n, rng):
+    if kind == "popup" and n.startswith(SAME_PRODUCT + "-"):
+        n = SAME_PRODUCT
     parts = ['<div class="banner">']
     for j in range(SITE_IMAGES):
         parts.append('<img src="/img/site-%d.jpg" alt="">' % j)

@@ -9,14 +9,13 @@ from .day import close_popup, open_popup
 from .navigation import navigate
 
 POPUPS_LOADING = 5
-POPUP_IMAGE_DELAY = 0.1  # s per image: five pop-ups load for some seconds
 
 
 def measure_under_load(ctx, run, window, command, rounds):
     """{metric: [ms]}: ROUNDS commands while the page animates (the
     command's address is itself an animated page, so the next command finds
     one running), then ROUNDS commands each just after five pop-ups began to
-    load."""
+    load, each of their images held back --popup-image-delay seconds."""
     server, beauty = ctx.server, ctx.beauty_url
     animated = shop.page_url(2, "animated", "1")
     server.pages[beauty] = ("动画 " + ctx.shops.token,
@@ -31,7 +30,7 @@ def measure_under_load(ctx, run, window, command, rounds):
     del server.pages[beauty]
 
     loading = []
-    ctx.shops.popup_image_delay = POPUP_IMAGE_DELAY
+    ctx.shops.popup_image_delay = ctx.opts.popup_image_delay
     try:
         for r in range(rounds):
             navigate(ctx, run, window, shop.page_url(3, "opener", "load%d" % r))
