@@ -41,6 +41,7 @@ class Context:
         self.title = title
         self.beauty_url = beauty_url
         self.env = env
+        self.menu_leads = []  # seconds from F10 to Return of trelvane's menu commands
 
 
 def _options(doc, root):
@@ -203,7 +204,9 @@ def _run_work_parts(ctx, parts, pair, commands):
                 session(p, "pop-ups", popups)
 
     if "load" in parts and opts.load_rounds > 0:
-        for p in pair:
+        # Trelvane first: the floor then presses its Return as long after
+        # the pop-ups opened as trelvane's menus took.
+        for p in pair[::-1]:
             def load(run, window, p=p):
                 r = measure_under_load(ctx, run, window, commands[p.name], opts.load_rounds)
                 work[p.name].update(r)

@@ -7,6 +7,7 @@ import time
 from trelvane_test.procs import memory_kib, process_tree
 
 from . import shop
+from .common import BenchError
 from .navigation import navigate
 
 
@@ -59,13 +60,23 @@ def measure_day(ctx, run, window, navigations, every):
 
 def open_popup(ctx, run, window, mark):
     """Presses Space on the page of WINDOW (its focused button opens a
-    pop-up); returns the pop-up's X window once mapped."""
-    ctx.keyboard.focus(window)
-    ctx.keyboard.press("space")
-    ev = ctx.watcher.wait(lambda ev, wp: ev[1] == "map" and not ev[3] and wp == run.pid
-                          and ev[2] != window, mark, timeout=20, what="a pop-up to be mapped",
-                          gone=lambda: run.process.poll() is not None)
-    return ev[2]
+    pop-up); returns the pop-up's X window once mapped.  A press that opened
+    nothing within 5 s (the page not yet holding the keyboard) is repeated,
+    as a person presses again, twice at most."""
+    for attempt in range(3):
+        ctx.keyboard.focus(window)
+        ctx.keyboard.press("space")
+        try:
+            ev = ctx.watcher.wait(lambda ev, wp: ev[1] == "map" and not ev[3] and wp == run.pid
+                                  and ev[2] != window, mark, timeout=5 if attempt < 2 else 20,
+                                  what="a pop-up to be mapped",
+                                  gone=lambda: run.process.poll() is not None)
+            return ev[2]
+        except BenchError:
+            run.check_running()
+            if attempt == 2:
+                raise
+    return None
 
 
 def close_popup(ctx, run, popup):

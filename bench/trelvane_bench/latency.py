@@ -11,6 +11,7 @@ def menu_command(menu_index, item_index, url, server, watcher, keyboard):
     def run_command(run, window):
         keyboard.focus(window)
         pid = run.pid
+        began = time.monotonic()
 
         def popup_mapped(mark, what):
             # GTK's menus are override-redirect windows of the program
@@ -30,19 +31,25 @@ def menu_command(menu_index, item_index, url, server, watcher, keyboard):
         # a moment to handle the keys so the measurement starts from idle.
         time.sleep(0.3)
         sent = keyboard.press("Return")
+        # How long the menus took to reach the Return: what the load part
+        # gives the floors too before their Return, so that both press it
+        # as long after the load began.
+        run_command.leads.append(sent - began)
         seen = server.wait_request(url, sent, timeout=10)
         return (seen - sent) * 1000
 
+    run_command.leads = []
     return run_command
 
 
 def key_command(url, server, keyboard):
     """The latency of the floor's one command: Return pressed in its window
-    loads URL at once.  The same pause before the key as menu_command's."""
+    loads URL at once.  The same pause before the key as menu_command's, or
+    LEAD seconds."""
 
-    def run_command(run, window):
+    def run_command(run, window, lead=0.3):
         keyboard.focus(window)
-        time.sleep(0.3)
+        time.sleep(lead)
         sent = keyboard.press("Return")
         seen = server.wait_request(url, sent, timeout=10)
         return (seen - sent) * 1000

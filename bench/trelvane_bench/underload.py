@@ -2,6 +2,7 @@
 trelvane, the floors' Return) while the page animates, and while five
 pop-ups are loading."""
 
+import statistics
 import time
 
 from . import shop
@@ -39,7 +40,13 @@ def measure_under_load(ctx, run, window, command, rounds):
             popups = []
             for _ in range(POPUPS_LOADING):
                 popups.append(open_popup(ctx, run, window, ctx.watcher.mark()))
-            loading.append(command(run, window))
+            if hasattr(command, "leads"):
+                loading.append(command(run, window))
+                ctx.menu_leads.append(command.leads[-1])
+            else:
+                # Return as long after the last pop-up as the menus took.
+                lead = statistics.median(ctx.menu_leads) if ctx.menu_leads else 0.3
+                loading.append(command(run, window, lead))
             for popup in popups:
                 close_popup(ctx, run, popup)
     finally:
