@@ -1,5 +1,6 @@
 """The shops of a shopping day, served from loopback: product pages of a
-realistic weight (about 1 MB: HTML, a style sheet and 60 images), a page that
+realistic weight (about 1.1 MB: 146 KB of HTML, a 64 KB style sheet and 60
+images of about 15 KB), a page that
 animates, a page with a button that opens a pop-up, and the beacon each page
 sends when its load event fires.
 
@@ -68,7 +69,7 @@ def beacon_url(url):
 
 def _images():
     """JPEG images of the size a shop's product thumbnails have (200×200,
-    10–16 KB), each different."""
+    about 15 KB), each different."""
     from PIL import Image  # python3-pil, which python3-matplotlib needs anyway
     rng = random.Random(7)
     images = []
@@ -81,7 +82,7 @@ def _images():
                   for y in range(200) for x in range(200)]
         img.putdata(pixels)
         out = io.BytesIO()
-        img.save(out, "JPEG", quality=60)
+        img.save(out, "JPEG", quality=88)
         images.append(out.getvalue())
         del n
     return images
