@@ -93,9 +93,9 @@ constexpr CItemSpec kItems[] = {
 };
 
 const CItemSpec* FindSpec(WebKitContextMenuAction action) {
-    for (const CItemSpec& spec : kItems) {
-        if (spec.action == action)
-            return &spec;
+    for (const CItemSpec& row : kItems) {
+        if (row.action == action)
+            return &row;
     }
     return nullptr;
 }
