@@ -59,6 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case browser::CWindowRequestTarget::popup:
         FUZZ_CHECK(address.empty() || StartsWithAny(lower, {"http:", "https:", "about:blank"}));
         break;
+    case browser::CWindowRequestTarget::document: {
+        // Only a PDF or a picture from a data: address (no opener here to
+        // own a blob:), never a page, a script or an SVG.
+        const std::string parsed = Parsed(address);
+        FUZZ_CHECK(parsed.starts_with("data:"));
+        FUZZ_CHECK(!StartsWithAny(
+            parsed, {"data:text/", "data:application/xhtml", "data:image/svg", "data:,"}));
+        break;
+    }
     case browser::CWindowRequestTarget::mailHandler:
         FUZZ_CHECK(lower.starts_with("mailto:"));
         break;
