@@ -1,7 +1,7 @@
 /* The floor of the benchmark: the bare engine, nothing else.
  *
  *   trelvane_bench_floor [--sandbox] [--engine-defaults] [--engine-switches] [--size=WxH]
- *                        [--title-from-page] URL [COMMAND-URL]
+ *                        [--title-from-page] [--user-script] [--memory-ceiling] URL [COMMAND-URL]
  *
  * One WebKitWebView in one GtkWindow, loading URL. When the load finishes the
  * window's caption becomes the page's title as the engine names it (and
@@ -24,6 +24,10 @@
  * the browser only by what the browser itself does.
  *
  * --size=WxH gives the window another size than the browser's 1024×720.
+ * --memory-ceiling gives the web and network processes the memory ceilings the
+ * browser gives them (1536 and 256 MB, looked at every five seconds).
+ * --user-script gives every frame of the page a script that does nothing, run
+ * before the page's own: what any such script costs the engine.
  *
  * Given a COMMAND-URL, Return pressed in the window loads it: the bare
  * engine's share of a command's latency, from the key to the request, with
@@ -122,6 +126,18 @@ static void on_title_read(GObject* source, GAsyncResult* result, gpointer user_d
     }
     gtk_window_set_title(window, title ? title : "");
     g_object_unref(window);
+}
+
+/* The ceiling the browser gives a process's memory (--memory-ceiling): LIMIT
+ * megabytes, looked at every five seconds, as the browser sets it. */
+static WebKitMemoryPressureSettings* memory_ceiling_settings(guint limit) {
+    WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(settings, limit);
+    webkit_memory_pressure_settings_set_conservative_threshold(settings, 0.33);
+    webkit_memory_pressure_settings_set_strict_threshold(settings, 0.5);
+    webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
+    webkit_memory_pressure_settings_set_poll_interval(settings, 5.0);
+    return settings;
 }
 
 /* Whether the caption is read from the page (--title-from-page). */
@@ -225,6 +241,8 @@ int main(int argc, char** argv) {
     gboolean sandbox = FALSE;
     gboolean engine_defaults = FALSE;
     gboolean engine_switches = FALSE;
+    gboolean user_script = FALSE;
+    gboolean memory_ceiling = FALSE;
     int width = 1024;
     int height = 720;
     int first = 1;
@@ -237,6 +255,10 @@ int main(int argc, char** argv) {
             engine_switches = TRUE;
         else if (g_str_equal(argv[first], "--title-from-page"))
             title_from_page = TRUE;
+        else if (g_str_equal(argv[first], "--user-script"))
+            user_script = TRUE;
+        else if (g_str_equal(argv[first], "--memory-ceiling"))
+            memory_ceiling = TRUE;
         else if (g_str_has_prefix(argv[first], "--size=") &&
                  sscanf(argv[first] + strlen("--size="), "%dx%d", &width, &height) == 2)
             continue;
@@ -245,7 +267,7 @@ int main(int argc, char** argv) {
     }
     if (argc - first != 1 && argc - first != 2) {
         g_printerr("usage: %s [--sandbox] [--engine-defaults] [--engine-switches] [--size=WxH] "
-                   "[--title-from-page] URL [COMMAND-URL]\n",
+                   "[--title-from-page] [--user-script] [--memory-ceiling] URL [COMMAND-URL]\n",
                    argv[0]);
         return 2;
     }
@@ -254,13 +276,30 @@ int main(int argc, char** argv) {
     if (engine_switches)
         set_engine_switches();
     gtk_init(&argc, &argv);
+    WebKitWebContext* context = webkit_web_context_get_default();
+    if (memory_ceiling) {
+        WebKitMemoryPressureSettings* network = memory_ceiling_settings(256);
+        webkit_website_data_manager_set_memory_pressure_settings(network);
+        webkit_memory_pressure_settings_free(network);
+        WebKitMemoryPressureSettings* web = memory_ceiling_settings(1536);
+        context = g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", web, NULL);
+        webkit_memory_pressure_settings_free(web);
+    }
     if (sandbox)
-        webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
+        webkit_web_context_set_sandbox_enabled(context, TRUE);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), width, height);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
 
-    GtkWidget* web_view = webkit_web_view_new();
+    GtkWidget* web_view = webkit_web_view_new_with_context(context);
+    if (user_script) {
+        WebKitUserScript* script =
+            webkit_user_script_new("(function () {})();", WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, NULL, NULL);
+        webkit_user_content_manager_add_script(
+            webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(web_view)), script);
+        webkit_user_script_unref(script);
+    }
     if (!engine_defaults && !gdk_screen_is_composited(gtk_widget_get_screen(web_view))) {
         webkit_settings_set_hardware_acceleration_policy(
             webkit_web_view_get_settings(WEBKIT_WEB_VIEW(web_view)),

@@ -34,6 +34,12 @@ floors and surf are given the same address.  The programs:
                    trelvane only by trelvane's own work, and the one every
                    figure is read against ("floor-switches", unsandboxed,
                    where the sandbox is missing);
+  floor-page-title, floor-memory-ceiling, floor-user-script
+                   the reference floor reading its caption from the page as
+                   trelvane does (--title-from-page), given the memory
+                   ceilings trelvane gives the web and network processes
+                   (--memory-ceiling), or a script that does nothing in every
+                   frame (--user-script): what each costs the engine;
   floor-sandboxed-switches-only
                    the sandboxed floor with the two switches but without the
                    web-view setting, as an outside benchmark may set it up;

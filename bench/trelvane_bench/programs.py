@@ -68,6 +68,16 @@ def programs_under_test(binary, floor, page_url, command_url, floor_size=None):
         programs.append(Program("floor-page-title",
                                 [floor, "--sandbox", "--engine-switches", "--title-from-page"]
                                 + urls, _shows_title))
+        # The reference floor with a script that does nothing in every
+        # frame, run before the page's own, as trelvane has one.
+        programs.append(Program("floor-user-script",
+                                [floor, "--sandbox", "--engine-switches", "--user-script"]
+                                + urls, _shows_title))
+        # The reference floor with the memory ceilings trelvane gives the
+        # web and network processes, looked at every five seconds.
+        programs.append(Program("floor-memory-ceiling",
+                                [floor, "--sandbox", "--engine-switches", "--memory-ceiling"]
+                                + urls, _shows_title))
         # The two switches alone, without the web-view setting: the floor
         # as an outside benchmark may set it up.
         programs.append(Program("floor-sandboxed-switches-only",
@@ -86,7 +96,7 @@ def programs_under_test(binary, floor, page_url, command_url, floor_size=None):
 # What --skip may leave out: every program but trelvane and the plain floor.
 SKIPPABLE = ["floor", "floor-sandboxed", "floor-sandboxed-switches", "floor-switches", "floor-default",
              "floor-sandboxed-default", "floor-sandboxed-switches-only", "floor-page-title",
-             "surf"]
+             "floor-user-script", "floor-memory-ceiling", "surf"]
 
 
 def reference_floor(names):
