@@ -46,6 +46,22 @@ def _shows_title(caption, title):
     return caption == title
 
 
+# The sandboxed floor's variants: (name, the floor's flags besides --sandbox).
+SANDBOXED_VARIANTS = [
+    # reading its caption from the page, as trelvane does: what asking costs
+    ("floor-page-title", ["--engine-switches", "--title-from-page"]),
+    # a script that does nothing in every frame, run before the page's own
+    ("floor-user-script", ["--engine-switches", "--user-script"]),
+    # the memory ceilings trelvane gives the web and network processes,
+    # looked at every five seconds
+    ("floor-memory-ceiling", ["--engine-switches", "--memory-ceiling"]),
+    # the two switches alone, without the web-view setting: the floor as an
+    # outside benchmark may set it up
+    ("floor-sandboxed-switches-only", ["--engine-defaults", "--engine-switches"]),
+    ("floor-sandboxed-default", ["--engine-defaults"]),
+]
+
+
 def programs_under_test(binary, floor, page_url, command_url, floor_size=None):
     """Every program this machine can run, in the order of a round; the
     floors' windows FLOOR_SIZE ("800x600") where given."""
@@ -63,28 +79,10 @@ def programs_under_test(binary, floor, page_url, command_url, floor_size=None):
         programs.append(Program("floor-switches", [floor, "--engine-switches"] + urls, _shows_title))
     programs.append(Program("floor-default", [floor, "--engine-defaults"] + urls, _shows_title))
     if sandbox:
-        # The reference floor reading its caption from the page, as trelvane
-        # does: what asking the page costs.
-        programs.append(Program("floor-page-title",
-                                [floor, "--sandbox", "--engine-switches", "--title-from-page"]
-                                + urls, _shows_title))
-        # The reference floor with a script that does nothing in every
-        # frame, run before the page's own, as trelvane has one.
-        programs.append(Program("floor-user-script",
-                                [floor, "--sandbox", "--engine-switches", "--user-script"]
-                                + urls, _shows_title))
-        # The reference floor with the memory ceilings trelvane gives the
-        # web and network processes, looked at every five seconds.
-        programs.append(Program("floor-memory-ceiling",
-                                [floor, "--sandbox", "--engine-switches", "--memory-ceiling"]
-                                + urls, _shows_title))
-        # The two switches alone, without the web-view setting: the floor
-        # as an outside benchmark may set it up.
-        programs.append(Program("floor-sandboxed-switches-only",
-                                [floor, "--sandbox", "--engine-defaults", "--engine-switches"]
-                                + urls, _shows_title))
-        programs.append(Program("floor-sandboxed-default",
-                                [floor, "--sandbox", "--engine-defaults"] + urls, _shows_title))
+        # Sandboxed floors that each show what one of trelvane's settings
+        # costs the engine, and the engine as it ships.
+        for name, flags in SANDBOXED_VARIANTS:
+            programs.append(Program(name, [floor, "--sandbox"] + flags + urls, _shows_title))
     surf = shutil.which("surf")
     if surf:
         # once loaded, surf shows its settings and the page's security before the title
