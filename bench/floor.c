@@ -24,8 +24,10 @@
  * the browser only by what the browser itself does.
  *
  * --size=WxH gives the window another size than the browser's 1024×720.
- * --memory-ceiling gives the web and network processes the memory ceilings the
- * browser gives them (1536 and 256 MB, looked at every five seconds).
+ * --memory-ceiling gives the web process the engine's memory settings the
+ * browser gives it (a ceiling of 1536 MB, looked at every thirty seconds); the
+ * browser's own watch of its processes' memory, outside the engine, is not
+ * the engine's and is left out.
  * --user-script gives every frame of the page a script that does nothing, run
  * before the page's own: what any such script costs the engine.
  *
@@ -128,15 +130,15 @@ static void on_title_read(GObject* source, GAsyncResult* result, gpointer user_d
     g_object_unref(window);
 }
 
-/* The ceiling the browser gives a process's memory (--memory-ceiling): LIMIT
- * megabytes, looked at every five seconds, as the browser sets it. */
+/* The ceiling the browser gives a web process's memory (--memory-ceiling):
+ * LIMIT megabytes, looked at every thirty seconds, as the browser sets it. */
 static WebKitMemoryPressureSettings* memory_ceiling_settings(guint limit) {
     WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
     webkit_memory_pressure_settings_set_memory_limit(settings, limit);
     webkit_memory_pressure_settings_set_conservative_threshold(settings, 0.33);
     webkit_memory_pressure_settings_set_strict_threshold(settings, 0.5);
     webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
-    webkit_memory_pressure_settings_set_poll_interval(settings, 5.0);
+    webkit_memory_pressure_settings_set_poll_interval(settings, 30.0);
     return settings;
 }
 
@@ -278,9 +280,6 @@ int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
     WebKitWebContext* context = webkit_web_context_get_default();
     if (memory_ceiling) {
-        WebKitMemoryPressureSettings* network = memory_ceiling_settings(256);
-        webkit_website_data_manager_set_memory_pressure_settings(network);
-        webkit_memory_pressure_settings_free(network);
         WebKitMemoryPressureSettings* web = memory_ceiling_settings(1536);
         context = g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", web, NULL);
         webkit_memory_pressure_settings_free(web);

@@ -5,6 +5,7 @@
 #include "browser/downloads.h"
 #include "browser/historyguard.h"
 #include "browser/linkpolicy.h"
+#include "browser/memorywatch.h"
 #include "browser/rules/pagesecurity.h"
 
 namespace browser {
@@ -167,6 +168,8 @@ void CBrowserView::ConnectSignals(WebKitWebView* pWebView) {
 // bar, and last whatever shows the committed address.
 void CBrowserView::OnLoadChanged(WebKitLoadEvent loadEvent) {
     const bool bCommittedChanged = m_state.OnLoadChanged(loadEvent);
+    if (loadEvent == WEBKIT_LOAD_STARTED)
+        HurryMemoryWatch();
     m_redirectRefusal.OnLoadChanged(loadEvent);
     m_documentCompletion.OnLoadChanged(loadEvent);
     m_history.OnLoadChanged(loadEvent);
@@ -260,6 +263,7 @@ void CBrowserView::OnProgressChanged() {
 void CBrowserView::OnTitleChanged() {
     WebKitWebView* pWebView = GetWebView();
     const char* title = pWebView ? webkit_web_view_get_title(pWebView) : nullptr;
+    m_documentCompletion.OnTitleChanged();
     m_window.OnTitleChanged(title ? title : "");
     m_history.OnTitleChanged();
 }

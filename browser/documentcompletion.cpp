@@ -1,23 +1,19 @@
 #include "browser/documentcompletion.h"
 
-#include "browser/pagetexts.h"
 #include "framework/core/trace.h"
 #include "framework/ui/idle.h"
 
-#include <memory>
-
 namespace browser {
 
-// A read of the title under way; it outlives us if the view goes first.
-struct CDocumentCompletion::CTitleRequest {
-    CDocumentCompletion* pOwner;
-    CGObjectPtr<GCancellable> pCancellable; // cancelled when the owner goes
-    unsigned nGeneration;                   // the load that finished
-    std::string strUrl;
-};
+namespace {
+std::string EngineTitle(WebKitWebView* webView) {
+    const char* title = webView ? webkit_web_view_get_title(webView) : nullptr;
+    return title ? title : "";
+}
+} // namespace
 
 CDocumentCompletion::~CDocumentCompletion() {
-    g_cancellable_cancel(m_pCancellable.get());
+    StopTimer();
 }
 
 void CDocumentCompletion::OnLoadChanged(WebKitLoadEvent loadEvent) {
@@ -27,8 +23,12 @@ void CDocumentCompletion::OnLoadChanged(WebKitLoadEvent loadEvent) {
     TRACE("load event %d, load %u%s%s", loadEvent, m_state.GetLoadGeneration(),
           m_state.IsCurrentLoadReplaced() ? ", replaced" : "",
           webkit_web_view_is_loading(webView) ? ", view loading" : "");
-    if (loadEvent == WEBKIT_LOAD_STARTED)
+    if (loadEvent == WEBKIT_LOAD_STARTED) {
+        // The document being named is gone; its title no longer counts.
         m_bFinishPending = false;
+        m_eNaming = CNaming::none;
+        StopTimer();
+    }
     if (loadEvent != WEBKIT_LOAD_FINISHED)
         return;
     // A failed load that a page of ours replaces completes no document; the
@@ -42,7 +42,7 @@ void CDocumentCompletion::OnLoadChanged(WebKitLoadEvent loadEvent) {
         m_bFinishPending = true;
         return;
     }
-    Complete(webView);
+    Finish(webView);
 }
 
 void CDocumentCompletion::OnIsLoadingChanged() {
@@ -50,48 +50,78 @@ void CDocumentCompletion::OnIsLoadingChanged() {
     if (!webView || !m_bFinishPending || webkit_web_view_is_loading(webView) ||
         m_state.IsCurrentLoadReplaced())
         return;
-    Complete(webView);
+    Finish(webView);
 }
 
-void CDocumentCompletion::Complete(WebKitWebView* webView) {
+void CDocumentCompletion::Finish(WebKitWebView* webView) {
     m_bFinishPending = false;
+    StopTimer();
     const char* uri = webkit_web_view_get_uri(webView);
-    webkit_web_view_evaluate_javascript(
-        webView, g_strDocumentTitleScript.data(),
-        static_cast<gssize>(g_strDocumentTitleScript.size()), nullptr, nullptr,
-        m_pCancellable.get(), &OnTitleRead,
-        new CTitleRequest{
-            this, CGObjectPtr<GCancellable>(G_CANCELLABLE(g_object_ref(m_pCancellable.get()))),
-            m_state.GetLoadGeneration(), uri ? uri : ""});
+    m_strUrl = uri ? uri : "";
+    m_nGraceTimer = g_timeout_add(kTitleGraceMs, OnGraceOver, this);
+    if (const std::string title = EngineTitle(webView); !title.empty()) {
+        m_eNaming = CNaming::grace;
+        Name(title);
+        return;
+    }
+    TRACE("load %u finished without a title yet: %s", m_state.GetLoadGeneration(),
+          m_strUrl.c_str());
+    m_eNaming = CNaming::waiting;
 }
 
-void CDocumentCompletion::OnTitleRead(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<CTitleRequest> request(static_cast<CTitleRequest*>(data));
-    CGErrorPtr error;
-    auto value = AfxAdopt(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source),
-                                                                     result, CGErrorOut(error)));
-    if (g_cancellable_is_cancelled(request->pCancellable.get()))
+void CDocumentCompletion::OnTitleChanged() {
+    if (m_eNaming == CNaming::none)
         return;
-    // Any other failure (the page's process changed under the script, say)
-    // still completes the document, with the name the engine knows.
-    CDocumentCompletion* pThis = request->pOwner;
-    if (request->nGeneration != pThis->m_state.GetLoadGeneration()) {
-        TRACE("title of load %u dropped: load %u has begun", request->nGeneration,
-              pThis->m_state.GetLoadGeneration());
-        return; // a newer load has begun
+    const std::string title = EngineTitle(m_state.GetWebView());
+    if (title.empty())
+        return;
+    switch (m_eNaming) {
+    case CNaming::waiting:
+        m_eNaming = CNaming::grace;
+        break;
+    case CNaming::untitled:
+        m_eNaming = CNaming::none;
+        break;
+    case CNaming::grace:
+        // Named already: only another title renames it.
+        if (title == m_strLocationName)
+            return;
+        break;
+    case CNaming::none:
+        return;
     }
-    std::string title;
-    if (value && jsc_value_is_string(value.get())) {
-        CGCharPtr s(jsc_value_to_string(value.get()));
-        title = s.get();
-    } else if (const char* t = webkit_web_view_get_title(WEBKIT_WEB_VIEW(source))) {
-        title = t;
-    }
-    TRACE("load %u complete: %s, title \"%s\"%s", request->nGeneration, request->strUrl.c_str(),
-          title.c_str(), error ? " (the script failed)" : "");
-    pThis->m_strLocationName = title.empty() ? request->strUrl : title;
+    Name(title);
+}
+
+void CDocumentCompletion::Name(const std::string& strName) {
+    TRACE("load %u complete: %s, named \"%s\"", m_state.GetLoadGeneration(), m_strUrl.c_str(),
+          strName.c_str());
+    m_strLocationName = strName;
     AfxScheduleIdleUpdate();
-    pThis->m_onComplete(request->strUrl);
+    // The handler may start a new load; what it needs is copied first.
+    const std::string strUrl = m_strUrl;
+    m_onComplete(strUrl);
+}
+
+void CDocumentCompletion::StopTimer() {
+    if (m_nGraceTimer) {
+        g_source_remove(m_nGraceTimer);
+        m_nGraceTimer = 0;
+    }
+}
+
+gboolean CDocumentCompletion::OnGraceOver(gpointer self) {
+    auto* pThis = static_cast<CDocumentCompletion*>(self);
+    pThis->m_nGraceTimer = 0;
+    if (pThis->m_eNaming == CNaming::waiting) {
+        // No title came: the address names the document, until the first
+        // title the page's process sends.
+        pThis->m_eNaming = CNaming::untitled;
+        pThis->Name(pThis->m_strUrl);
+    } else {
+        pThis->m_eNaming = CNaming::none;
+    }
+    return G_SOURCE_REMOVE;
 }
 
 } // namespace browser

@@ -1,12 +1,16 @@
 // When a document has finished loading, and its name: the view's loads are
-// followed to the end, and the document's own title is read from the page,
-// since the engine may name the page only after the load has finished.
+// followed to the end, and the document is named by the title the engine
+// reports for it. The page's process sends a title with its next painting,
+// which may come a moment after the load has finished, so titles that arrive
+// within a short while after the finish still name the document; later ones
+// do not, so a page that keeps changing its title cannot keep renaming the
+// window. Nothing runs in the page to find the title.
 #pragma once
 
 #include "browser/pagestate.h"
-#include "framework/ui/gobjectptr.h"
 
 #include <functional>
+#include <glib.h>
 #include <string>
 #include <webkit2/webkit2.h>
 
@@ -15,8 +19,11 @@ namespace browser {
 class CDocumentCompletion {
 public:
     // Told the address of each document that completes, once its name is
-    // known.
+    // known, and again should a title arriving just after rename it.
     using CCompleteHandler = std::function<void(const std::string& url)>;
+
+    // How long after its load finished a document's title still names it.
+    static constexpr guint kTitleGraceMs = 1000;
 
     // The state says which loads a page of ours replaced, and which load is
     // the newest.
@@ -26,25 +33,39 @@ public:
     CDocumentCompletion& operator=(const CDocumentCompletion&) = delete;
     ~CDocumentCompletion();
 
-    // The view's load events, and its loading starting or stopping.
+    // The view's load events, its loading starting or stopping, and the
+    // engine's title changing.
     void OnLoadChanged(WebKitLoadEvent loadEvent);
     void OnIsLoadingChanged();
+    void OnTitleChanged();
 
     // The name of the last completed document: its title, or its address
     // when it has none; empty before the first.
     const std::string& GetLocationName() const { return m_strLocationName; }
 
 private:
-    struct CTitleRequest;
+    // How far the naming of the finished document has gone.
+    enum class CNaming {
+        none,     // no finished document is being named
+        waiting,  // finished, but the engine has no title for it yet
+        grace,    // named; a title arriving still renames it
+        untitled, // named by its address; the first title renames it
+    };
 
-    // Reads the finished document's title, then tells the handler.
-    void Complete(WebKitWebView* webView);
-    static void OnTitleRead(GObject* source, GAsyncResult* result, gpointer data);
+    // The load has finished: names the document if the engine has its
+    // title, or waits a while for it.
+    void Finish(WebKitWebView* webView);
+    // Names the document and tells the handler.
+    void Name(const std::string& strName);
+    void StopTimer();
+    static gboolean OnGraceOver(gpointer self);
 
     const CPageState& m_state;
     CCompleteHandler m_onComplete;
-    CGObjectPtr<GCancellable> m_pCancellable{g_cancellable_new()}; // cancelled as we go
     std::string m_strLocationName;
+    std::string m_strUrl; // of the document being named
+    CNaming m_eNaming = CNaming::none;
+    guint m_nGraceTimer = 0;
     // A load finished while the view still counted itself as loading: the
     // document completes when the view stops loading, unless a newer load
     // finishes first.

@@ -6,10 +6,10 @@ namespace {
 // A page that is not stuck answers, or starts the navigation, within
 // milliseconds.
 constexpr guint kAnswerWaitMs = 1000;
-// The sign of life: a script that does nothing, run in a world of our own
-// that the page cannot see. It can only run once the page's scripts yield.
-constexpr char kAnswerScript[] = "0";
-constexpr char kAnswerWorld[] = "trelvane-leave-watch";
+// The sign of life: a question the page's process answers itself, without
+// running a script (whether Copy could run), on the thread the page's scripts
+// run on, so it is answered only once they yield.
+constexpr char kAnswerQuestion[] = WEBKIT_EDITING_COMMAND_COPY;
 } // namespace
 
 CLeaveWatch::~CLeaveWatch() {
@@ -55,8 +55,8 @@ void CLeaveWatch::StartWait() {
     StopWait();
     m_nWaitSource = g_timeout_add(kAnswerWaitMs, OnWaitOver, this);
     m_pAnswerCancellable.reset(g_cancellable_new());
-    webkit_web_view_evaluate_javascript(m_state.GetWebView(), kAnswerScript, -1, kAnswerWorld,
-                                        nullptr, m_pAnswerCancellable.get(), OnAnswered, this);
+    webkit_web_view_can_execute_editing_command(m_state.GetWebView(), kAnswerQuestion,
+                                                m_pAnswerCancellable.get(), OnAnswered, this);
 }
 
 void CLeaveWatch::StopWait() {
@@ -95,13 +95,13 @@ void CLeaveWatch::OnWebProcessTerminated() {
 
 void CLeaveWatch::OnAnswered(GObject* source, GAsyncResult* result, gpointer self) {
     CGErrorPtr error;
-    CGObjectPtr<JSCValue> value(webkit_web_view_evaluate_javascript_finish(
-        WEBKIT_WEB_VIEW(source), result, CGErrorOut(error)));
+    webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(source), result,
+                                                       CGErrorOut(error));
     // Cancelled: the watch has stopped, and may be gone.
     if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
         return;
-    // Any other answer, an error of the script's included, comes from a
-    // web process that runs.
+    // Any other answer, a failure included, comes from a web process that
+    // runs.
     auto* pThis = static_cast<CLeaveWatch*>(self);
     pThis->m_pAnswerCancellable.reset();
     pThis->Cancel();

@@ -1,6 +1,7 @@
 #include "browser/loadfaults.h"
 
 #include "browser/errorpages.h"
+#include "browser/memorywatch.h"
 
 #include "framework/core/trace.h"
 
@@ -51,8 +52,12 @@ void CLoadFaults::OnWebProcessTerminated(WebKitWebProcessTerminationReason reaso
     WebKitWebView* pWebView = m_state.GetWebView();
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !pWebView)
         return;
-    const std::string page =
-        ProcessStoppedPage(uri, reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
+    // The memory watch ends a process with a signal, which the engine
+    // reports as a crash.
+    const bool bOutOfMemory =
+        reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ||
+        (reason == WEBKIT_WEB_PROCESS_CRASHED && WasWebProcessEndedForMemory());
+    const std::string page = ProcessStoppedPage(uri, bOutOfMemory);
     m_state.MarkNextLoadOwnPage();
     webkit_web_view_load_alternate_html(pWebView, page.c_str(),
                                         uri.empty() ? "about:blank" : uri.c_str(), nullptr);

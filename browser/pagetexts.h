@@ -7,8 +7,6 @@
 
 namespace browser {
 
-// browser/web/document-title.js: the document's own title.
-extern const std::string_view g_strDocumentTitleScript;
 // browser/web/unselect.js: clears the page's selection.
 extern const std::string_view g_strUnselectScript;
 // browser/web/history-guard.js: entries a page adds by itself replace its own.

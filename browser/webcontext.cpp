@@ -1,6 +1,8 @@
 #include "browser/webcontext.h"
 
 #include "browser/downloads.h"
+#include "browser/memorywatch.h"
+#include "browser/rules/memoryceiling.h"
 #include "browser/rules/sitedata.h"
 #include "framework/core/gptr.h"
 #include "framework/core/messagebox.h"
@@ -38,23 +40,16 @@ const char* CheckSandbox() {
 
 const char* g_pszSandboxProblem = "";
 
-// The memory ceiling of the engine's processes. A web process gives back
-// what it can (caches, unused memory) from a third of its limit on, more
-// from a half, and is ended at the limit: the view then shows its page of a
-// page stopped for using too much memory, and the machine keeps working.
-// The network process holds what is under way, and keeps a response it may
-// cache whole until it ends: a response without end grows it fastest, so it
-// is ended soonest, before its page has been given more than the web
-// process can lay out. Each look at a process's use costs it about ten
-// milliseconds, at idle too; a page that streams grows it by hundreds of
-// megabytes a second. Every five seconds is the balance: the engine's own
-// every thirty seconds would let such a page take gigabytes first.
-constexpr guint kWebProcessMemoryLimitMb = 1536;
-constexpr guint kNetworkProcessMemoryLimitMb = 256;
+// What the engine does about a web process's memory. It gives back what it
+// can (caches, unused memory) from a third of the web process's ceiling on,
+// more from a half, and ends it at the ceiling; it looks at the engine's own
+// pace, every thirty seconds, as it does for any program, since each look
+// costs the process about ten milliseconds. Between its looks the memory
+// watch keeps every engine process under its ceiling (memorywatch.h).
 constexpr double kConservativeThreshold = 0.33;
 constexpr double kStrictThreshold = 0.5;
 constexpr double kKillThreshold = 1.0;
-constexpr double kMemoryPollSeconds = 5.0;
+constexpr double kEnginePollSeconds = 30.0;
 
 struct CMemoryPressureSettingsDeleter {
     void operator()(WebKitMemoryPressureSettings* p) const {
@@ -64,14 +59,15 @@ struct CMemoryPressureSettingsDeleter {
 using CMemoryPressureSettingsPtr =
     std::unique_ptr<WebKitMemoryPressureSettings, CMemoryPressureSettingsDeleter>;
 
-CMemoryPressureSettingsPtr MemoryCeiling(guint nLimitMb) {
+CMemoryPressureSettingsPtr WebProcessMemoryPressure() {
     CMemoryPressureSettingsPtr settings(webkit_memory_pressure_settings_new());
-    webkit_memory_pressure_settings_set_memory_limit(settings.get(), nLimitMb);
+    webkit_memory_pressure_settings_set_memory_limit(
+        settings.get(), static_cast<guint>(kWebProcessCeilingKib / 1024));
     webkit_memory_pressure_settings_set_conservative_threshold(settings.get(),
                                                                kConservativeThreshold);
     webkit_memory_pressure_settings_set_strict_threshold(settings.get(), kStrictThreshold);
     webkit_memory_pressure_settings_set_kill_threshold(settings.get(), kKillThreshold);
-    webkit_memory_pressure_settings_set_poll_interval(settings.get(), kMemoryPollSeconds);
+    webkit_memory_pressure_settings_set_poll_interval(settings.get(), kEnginePollSeconds);
     return settings;
 }
 
@@ -124,10 +120,6 @@ WebKitWebsiteDataManager* MakeWebsiteDataManager() {
 
 WebKitWebContext* GetWebContext() {
     static WebKitWebContext* s_pContext = [] {
-        // Before anything starts the network process (the cookie store
-        // does): it takes its settings when it starts.
-        webkit_website_data_manager_set_memory_pressure_settings(
-            MemoryCeiling(kNetworkProcessMemoryLimitMb).get());
         auto manager = AfxAdopt(MakeWebsiteDataManager());
         // A site the user has not visited sets no cookie from inside
         // another site's page.
@@ -138,7 +130,7 @@ WebKitWebContext* GetWebContext() {
         // its own page saying so, and nothing is accepted silently.
         webkit_website_data_manager_set_tls_errors_policy(manager.get(),
                                                           WEBKIT_TLS_ERRORS_POLICY_FAIL);
-        CMemoryPressureSettingsPtr webCeiling = MemoryCeiling(kWebProcessMemoryLimitMb);
+        CMemoryPressureSettingsPtr webCeiling = WebProcessMemoryPressure();
         auto* context = WEBKIT_WEB_CONTEXT(
             g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
                          "memory-pressure-settings", webCeiling.get(), nullptr));
@@ -146,6 +138,7 @@ WebKitWebContext* GetWebContext() {
         if (!*g_pszSandboxProblem)
             webkit_web_context_set_sandbox_enabled(context, TRUE);
         WatchDownloads(context);
+        StartMemoryWatch();
         return context;
     }();
     return s_pContext;

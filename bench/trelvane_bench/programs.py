@@ -52,8 +52,8 @@ SANDBOXED_VARIANTS = [
     ("floor-page-title", ["--engine-switches", "--title-from-page"]),
     # a script that does nothing in every frame, run before the page's own
     ("floor-user-script", ["--engine-switches", "--user-script"]),
-    # the memory ceilings trelvane gives the web and network processes,
-    # looked at every five seconds
+    # the engine's memory settings trelvane gives the web process (a ceiling
+    # looked at every thirty seconds)
     ("floor-memory-ceiling", ["--engine-switches", "--memory-ceiling"]),
     # the two switches alone, without the web-view setting: the floor as an
     # outside benchmark may set it up

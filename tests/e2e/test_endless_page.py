@@ -91,6 +91,8 @@ class EndlessPage(unittest.TestCase):
             harness.wait_until(stopped, 120, what=lambda: "the stopped page; %d MiB sent, %d MiB "
                                "at most in the processes" % (server.sent >> 20, peak[0]))
             harness.screenshot(harness.artifact("endless-page-stopped.png"))
+            browser.find_in_page(lambda a: "占用内存过多" in (harness.text_of(a) or ""),
+                                 title="页面已停止运行", what="the text saying why the page stopped")
             print("endless page: stopped after %.1f s, %d MiB sent, the process tree at most "
                   "%d MiB" % (time.monotonic() - started, server.sent >> 20, peak[0]))
             self.assertTrue(browser.running())

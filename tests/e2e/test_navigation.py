@@ -1,5 +1,6 @@
 """Following a link, then 后退, 前进 and 刷新 from the 导航 menu."""
 
+import time
 import unittest
 
 import harness
@@ -57,6 +58,45 @@ class Navigation(unittest.TestCase):
                 others = [r for r in proxy.requests() if r[1] not in (home, SECOND)
                           and not r[1].endswith("/favicon.ico")]
                 self.assertEqual(others, [], "only the two pages were asked for")
+
+    def test_the_caption_names_the_finished_document(self):
+        # Each page names itself another way; a link leads from each to the
+        # next. (address, page, the caption once it has loaded)
+        base = "http://shop.trelvane.test/caption/"
+        # a second after the grace in which a late title still counts
+        later = ("<script>onload = () => setTimeout(() => { document.title = '标题变了'; report(); },"
+                 " 2000);</script>")
+        cases = [
+            ("spaces", Page(title="  促销\n   活动  "), "促销 活动"),
+            ("parsed", Page(title="旧标题", body="<script>document.title = '脚本标题';</script>"),
+             "脚本标题"),
+            ("onload", Page(title="加载中", body="<script>onload = () => { document.title = '已加载'; };"
+                            "</script>"), "已加载"),
+            ("untitled", Page(), base + "untitled"),
+            ("later", Page(title="商品", head=harness.report_script("later", "document.title"),
+                           body=later), "商品"),
+        ]
+        link = '<p><a href="%s" style="font-size:40px">下一个</a></p>'
+        home = Settings.home_page
+        with Proxy() as proxy:
+            pages = [(home, Page(title="首页"))] + [(base + name, page) for name, page, _ in cases]
+            for (address, page), (following, _) in zip(pages, pages[1:] + [(None, None)]):
+                if following:
+                    page.body += link % following
+                proxy.add(address, page)
+            with Browser(proxy) as browser:
+                browser.wait_caption("首页 - Trelvane")
+                shown = "首页"  # the document that has the link to the next
+                for name, page, caption in cases:
+                    browser.click(browser.find_in_page(lambda a: harness.name(a) == "下一个",
+                                                       title=shown, what="the link 下一个"))
+                    browser.wait_caption(caption + " - Trelvane")
+                    shown = caption if name != "untitled" else ""
+                # A title the page sets well after it has loaded does not
+                # reach the caption: a page cannot keep renaming the window.
+                proxy.wait_for_report("标题变了", name="later")
+                time.sleep(0.5)
+                self.assertEqual(browser.caption(), "商品 - Trelvane")
 
     def test_history_a_page_adds_by_itself_is_skipped_by_back_and_forward(self):
         # A page that fills the history with entries of its own as soon as it

@@ -57,6 +57,9 @@ class WebProcess(unittest.TestCase):
             browser.wait_caption(STOPPED_CAPTION)
             self.assertTrue(browser.running())
             harness.screenshot(harness.artifact("web-process-stopped.png"))
+            # Killed from outside: not for its memory.
+            browser.find_in_page(lambda a: "意外终止" in (harness.text_of(a) or ""),
+                                 title="页面已停止运行", what="the text saying the process ended")
             self.assertEqual(browser.dialogs(), [])
             requests = proxy.count(home)
             browser.activate_menu("导航", "刷新")

@@ -1,2 +1,0 @@
-// The document's own title, read once its load has finished.
-document.title
