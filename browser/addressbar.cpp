@@ -11,7 +11,7 @@
 namespace browser {
 
 CAddressBar::CAddressBar(const CPageState& state, COpenHandler open)
-    : m_state(state), m_open(std::move(open)), m_securityLine(CSecurityLine::signAndAddress) {}
+    : m_state(state), m_open(std::move(open)) {}
 
 CAddressBar::~CAddressBar() {
     if (m_nFocusCheck)
@@ -60,7 +60,7 @@ bool CAddressBar::CloseIfFocused() {
 // site always in view.
 void CAddressBar::SetEditing(bool bEditing) {
     gtk_widget_set_visible(m_pEntry, bEditing);
-    m_securityLine.SetAddressVisible(!bEditing);
+    m_securityLine->SetAddressVisible(!bEditing);
     gtk_box_set_child_packing(GTK_BOX(gtk_widget_get_parent(m_pLine)), m_pLine, !bEditing,
                               !bEditing, 0, GTK_PACK_START);
 }
@@ -118,10 +118,11 @@ bool CAddressBar::Make(WebKitWebView* pWebView) {
     gtk_label_set_mnemonic_widget(GTK_LABEL(label), m_pEntry);
     atk_object_set_name(gtk_widget_get_accessible(m_pEntry), "地址");
     gtk_box_pack_start(GTK_BOX(row), label, FALSE, FALSE, 0);
-    m_securityLine.Show(m_state);
+    m_securityLine.emplace(CSecurityLine::signAndAddress);
+    m_securityLine->Show(m_state);
     m_pLine = gtk_event_box_new();
     gtk_event_box_set_visible_window(GTK_EVENT_BOX(m_pLine), FALSE);
-    gtk_container_add(GTK_CONTAINER(m_pLine), m_securityLine.GetWidget());
+    gtk_container_add(GTK_CONTAINER(m_pLine), m_securityLine->GetWidget());
     gtk_box_pack_start(GTK_BOX(row), m_pLine, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(row), m_pEntry, TRUE, TRUE, 0);
 

@@ -44,7 +44,10 @@ public:
     // Escape: closes the bar when the focus is in it.
     bool CloseIfFocused();
     // The page the view has committed to changed.
-    void OnCommittedChanged() { m_securityLine.Show(m_state); }
+    void OnCommittedChanged() {
+        if (m_securityLine)
+            m_securityLine->Show(m_state);
+    }
 
 private:
     bool Make(WebKitWebView* pWebView);
@@ -56,7 +59,7 @@ private:
 
     const CPageState& m_state;
     COpenHandler m_open;
-    CSecurityLine m_securityLine;
+    std::optional<CSecurityLine> m_securityLine; // made with the bar
     CPageBar m_bar{CPageBar::CKind::fullWidth};
     GtkWidget* m_pEntry = nullptr;                  // made with the bar
     std::optional<CAddressCompletion> m_completion; // the visited pages under m_pEntry

@@ -7,9 +7,11 @@ import secrets
 import shutil
 import sys
 import tempfile
+import urllib.parse
 
 from trelvane_test.cmake_cache import read_cmake_cache
 
+from . import shop
 from .common import BenchError
 from .day import measure_day, measure_popups
 from .display import Compositor, Keyboard, WindowWatcher
@@ -19,6 +21,7 @@ from .navigation import measure_navigation
 from .programs import SKIPPABLE, programs_under_test, reference_floor
 from .report import (day_report, figures, goals, summarise, thread_summary, work_goals,
                      write_csv)
+from .route import ROUTES, DirectHosts
 from .server import Server
 from .shop import Shops
 from .stats import fmt
@@ -93,6 +96,10 @@ def _options(doc, root):
                         help="the floors' window size (1024x720, as trelvane's)")
     parser.add_argument("--compositor", action="store_true",
                         help="run a compositing manager (xcompmgr) on the display throughout")
+    parser.add_argument("--route", choices=ROUTES, default="proxy",
+                        help="how the programs reach the pages: proxy (the server as their "
+                             "HTTP proxy; the default) or direct (every host named as loopback "
+                             "and served on port 80, as a desktop reaches shops)")
     parser.add_argument("--verbose", action="store_true",
                         help="print each run's process tree, with the idle CPU of each "
                              "process and each thread name and what each waits in")
@@ -259,7 +266,17 @@ def main(doc, root):
             next(p for p in programs if p.name == "trelvane")]
 
     opts.workdir = tempfile.mkdtemp(prefix="trelvane-bench-")
-    server = Server({home_page: (title, body)}, Shops(token))
+    hosts = None
+    if opts.route == "direct":
+        try:
+            hosts = DirectHosts([urllib.parse.urlsplit(u).hostname for u in (home_page, beauty_url)]
+                                + [shop.site_host(n) for n in range(shop.SITE_COUNT)],
+                                opts.workdir)
+        except BenchError as e:
+            shutil.rmtree(opts.workdir, ignore_errors=True)
+            sys.exit(str(e))
+    server = Server({home_page: (title, body)}, Shops(token), port=80 if hosts else 0)
+    opts.proxy = None if hosts else server.address
     compositor = Compositor() if opts.compositor else None
     watcher = WindowWatcher()
     keyboard = Keyboard()
@@ -270,9 +287,10 @@ def main(doc, root):
     commands["trelvane"] = menu_command(3, 1, beauty_url, server, watcher, keyboard)  # 频道购物 → 美容频道
     rows, ok = [], True
     try:
-        print("%d cores; trelvane built %s; page %s titled %r, proxy %s; profiles %s; %s"
+        print("%d cores; trelvane built %s; page %s titled %r, %s; profiles %s; %s"
               "ratios against %s%s" % (
-                  os.cpu_count(), build_type, home_page, title, server.address,
+                  os.cpu_count(), build_type, home_page, title,
+                  "proxy %s" % opts.proxy if opts.proxy else "hosts on loopback, no proxy",
                   "fresh at every start" if opts.cold_profile else "kept from start to start",
                   "environment %s; " % " ".join(opts.env) if opts.env else "", base,
                   "; with a compositing manager" if compositor else ""), flush=True)
@@ -296,6 +314,8 @@ def main(doc, root):
         keyboard.close()
         watcher.close()
         server.close()
+        if hosts:
+            hosts.close()
         if compositor:
             compositor.close()
         shutil.rmtree(opts.workdir, ignore_errors=True)

@@ -11,7 +11,7 @@ from .startup import measure_startup
 
 def start(program, ctx):
     """A Run of PROGRAM as the options of CTX (cli.Context) set it up."""
-    return Run(program, ctx.server, ctx.watcher, ctx.opts.workdir, cold=ctx.opts.cold_profile,
+    return Run(program, ctx.opts.proxy, ctx.watcher, ctx.opts.workdir, cold=ctx.opts.cold_profile,
                env=ctx.env, closer=ctx.keyboard.close_window)
 
 

@@ -15,8 +15,9 @@ from .common import BenchError
 
 
 class Run:
-    """One start of a program, the server as its proxy; always ended on
-    leaving, by its close box first, as a person ends it.
+    """One start of a program, with PROXY (the server's address) as its
+    HTTP proxy or none; always ended on leaving, by its close box first, as
+    a person ends it.
 
     By default each program keeps its HOME, XDG directories and working
     directory from one start to the next, as a returning user's profile is
@@ -25,9 +26,9 @@ class Run:
     accessibility bus, as the programs of one desktop session do.  ENV adds
     variables to every program's environment."""
 
-    def __init__(self, program, server, watcher, workdir, cold=False, env=None, closer=None):
+    def __init__(self, program, proxy, watcher, workdir, cold=False, env=None, closer=None):
         self.program = program
-        self.server = server
+        self.proxy = proxy
         self.watcher = watcher
         self.cold = cold
         self.extra_env = dict(env or {})
@@ -47,7 +48,9 @@ class Run:
         for key in ("no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY", "GTK_A11Y", "NO_AT_BRIDGE"):
             env.pop(key, None)
         for key in ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"):
-            env[key] = self.server.address
+            env.pop(key, None)
+            if self.proxy:
+                env[key] = self.proxy
         env.update(HOME=home,
                    XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"),

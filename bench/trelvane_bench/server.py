@@ -16,7 +16,7 @@ class Server(LoopbackServer):
     URL) of each request, and indexes the GETs by address so that a wait for
     one stays quick however many thousand requests a day has made."""
 
-    def __init__(self, pages, shops=None):
+    def __init__(self, pages, shops=None, port=0):
         # Addresses with a page of their own: {url: (title, body)}, which a
         # part may change while it runs.
         self.pages = pages = dict(pages)
@@ -37,7 +37,7 @@ class Server(LoopbackServer):
                 return Page(status=status, content=content, content_type=kind, headers=headers)
             return Page(title="页面 " + url, body="<p>%s</p>" % html.escape(url))
 
-        super().__init__(respond)
+        super().__init__(respond, port)
 
     def _record(self, t, method, url, headers=None):
         number = super()._record(t, method, url, headers)

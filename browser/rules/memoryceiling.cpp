@@ -55,7 +55,7 @@ bool CMemoryLookPace::IsGrowing(guint64 nBeforeKib, guint64 nNowKib, guint64 nCe
 }
 
 guint CMemoryLookPace::Next(bool bGrowing) {
-    m_nSeconds = bGrowing ? kSoonestSeconds : std::min(m_nSeconds * 2, kLatestSeconds);
+    m_nSeconds = bGrowing ? kSoonestSeconds : kLatestSeconds;
     return m_nSeconds;
 }
 

@@ -14,8 +14,8 @@ enum class CEngineProcess { web, network };
 
 // A web process is ended at 1.5 GiB; the network process, which holds what
 // is under way (a response without end grows it fastest), at 256 MiB.
-inline constexpr guint64 kWebProcessCeilingKib = 1536 * 1024;
-inline constexpr guint64 kNetworkProcessCeilingKib = 256 * 1024;
+inline constexpr guint64 kWebProcessCeilingKib = 1536ULL * 1024;
+inline constexpr guint64 kNetworkProcessCeilingKib = 256ULL * 1024;
 
 guint64 CeilingKib(CEngineProcess kind);
 
@@ -27,15 +27,15 @@ std::optional<CEngineProcess> EngineProcessOf(std::string_view comm);
 // nothing when the text has no RssAnon (a process that is ending).
 std::optional<guint64> OwnMemoryKib(std::string_view status);
 
-// How soon to look again. Soon while a page loads or a process grows or is
-// past half its ceiling; less and less often while nothing changes, so that
-// an idle browser wakes rarely.
+// How soon to look again: every second while a page loads or a process
+// grows or is past half its ceiling, every ten seconds once nothing changes,
+// so that an idle browser wakes once in ten seconds.
 class CMemoryLookPace {
 public:
     static constexpr guint kSoonestSeconds = 1;
     static constexpr guint kLatestSeconds = 10;
     // Growth between two looks that counts as growing.
-    static constexpr guint64 kGrowthKib = 8 * 1024;
+    static constexpr guint64 kGrowthKib = 8ULL * 1024;
 
     // Whether a process that held nBeforeKib (0: not seen before) and now
     // holds nNowKib needs watching closely.

@@ -1,5 +1,6 @@
 """Following a link, then 后退, 前进 and 刷新 from the 导航 menu."""
 
+import threading
 import time
 import unittest
 
@@ -8,6 +9,9 @@ import pyatspi
 from harness import Browser, Page, Proxy, Settings
 
 SECOND = "http://shop.trelvane.test/second?from=home"
+# a one-pixel image
+GIF = (b"GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00"
+       b"\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
 
 
 def second_page(number):
@@ -72,13 +76,21 @@ class Navigation(unittest.TestCase):
              "脚本标题"),
             ("onload", Page(title="加载中", body="<script>onload = () => { document.title = '已加载'; };"
                             "</script>"), "已加载"),
+            ("domready", Page(title="解析中", body="<script>addEventListener('DOMContentLoaded',"
+                              " () => { document.title = '已解析'; });</script>"), "已解析"),
+            # painted before its image arrives, renamed once it has loaded
+            ("painted", Page(title="图片加载中", body='<img src="%s"><script>onload = () => {'
+                             ' document.title = "图片已加载"; };</script>' % (base + "slow.gif")),
+             "图片已加载"),
             ("untitled", Page(), base + "untitled"),
             ("later", Page(title="商品", head=harness.report_script("later", "document.title"),
                            body=later), "商品"),
         ]
         link = '<p><a href="%s" style="font-size:40px">下一个</a></p>'
         home = Settings.home_page
+        image_sent = threading.Event()
         with Proxy() as proxy:
+            proxy.add(base + "slow.gif", Page(content=GIF, content_type="image/gif", gate=image_sent))
             pages = [(home, Page(title="首页"))] + [(base + name, page) for name, page, _ in cases]
             for (address, page), (following, _) in zip(pages, pages[1:] + [(None, None)]):
                 if following:
@@ -88,6 +100,8 @@ class Navigation(unittest.TestCase):
                 browser.wait_caption("首页 - Trelvane")
                 shown = "首页"  # the document that has the link to the next
                 for name, page, caption in cases:
+                    if name == "painted":
+                        threading.Timer(0.5, image_sent.set).start()
                     browser.click(browser.find_in_page(lambda a: harness.name(a) == "下一个",
                                                        title=shown, what="the link 下一个"))
                     browser.wait_caption(caption + " - Trelvane")

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <optional>
-#include <vector>
 
 using browser::CEngineProcess;
 using browser::CMemoryLookPace;
@@ -43,19 +42,20 @@ TEST(MemoryCeiling, KnowsTheEngineProcessesByTheirKernelNames) {
 
 TEST(MemoryCeiling, LooksSoonWhileAProcessGrowsAndRarelyWhileNothingChanges) {
     const guint64 ceiling = browser::kWebProcessCeilingKib;
-    EXPECT_TRUE(CMemoryLookPace::IsGrowing(0, 30 * 1024, ceiling)) << "a process seen first";
-    EXPECT_FALSE(CMemoryLookPace::IsGrowing(30 * 1024, 31 * 1024, ceiling));
-    EXPECT_TRUE(CMemoryLookPace::IsGrowing(30 * 1024, 40 * 1024, ceiling));
-    EXPECT_FALSE(CMemoryLookPace::IsGrowing(40 * 1024, 30 * 1024, ceiling)) << "shrinking";
+    constexpr guint64 kKibPerMib = 1024;
+    EXPECT_TRUE(CMemoryLookPace::IsGrowing(0, 30 * kKibPerMib, ceiling)) << "a process seen first";
+    EXPECT_FALSE(CMemoryLookPace::IsGrowing(30 * kKibPerMib, 31 * kKibPerMib, ceiling));
+    EXPECT_TRUE(CMemoryLookPace::IsGrowing(30 * kKibPerMib, 40 * kKibPerMib, ceiling));
+    EXPECT_FALSE(CMemoryLookPace::IsGrowing(40 * kKibPerMib, 30 * kKibPerMib, ceiling))
+        << "shrinking";
     EXPECT_TRUE(CMemoryLookPace::IsGrowing(ceiling / 2, ceiling / 2, ceiling))
         << "past half its ceiling, a process is watched closely however still";
 
     CMemoryLookPace pace;
     EXPECT_EQ(pace.Current(), CMemoryLookPace::kSoonestSeconds);
-    std::vector<guint> idle;
-    for (int i = 0; i < 6; ++i)
-        idle.push_back(pace.Next(false));
-    EXPECT_EQ(idle, (std::vector<guint>{2, 4, 8, 10, 10, 10}));
+    EXPECT_EQ(pace.Next(true), CMemoryLookPace::kSoonestSeconds);
+    EXPECT_EQ(pace.Next(false), CMemoryLookPace::kLatestSeconds);
+    EXPECT_EQ(pace.Next(false), CMemoryLookPace::kLatestSeconds);
     EXPECT_EQ(pace.Next(true), CMemoryLookPace::kSoonestSeconds);
     pace.Next(false);
     pace.Hurry();

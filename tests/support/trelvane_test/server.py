@@ -46,7 +46,7 @@ class LoopbackServer:
     gives, NUMBER counting the requests of that method and URL (1, 2, ...).
     CONNECT (a proxied https address) is refused."""
 
-    def __init__(self, respond):
+    def __init__(self, respond, port=0):
         self._respond = respond
         self._log = []
         self._headers = []  # each request's headers, names in lower case
@@ -118,7 +118,7 @@ class LoopbackServer:
                 if not isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
                     super().handle_error(request, client_address)
 
-        self._server = Server(("127.0.0.1", 0), Handler)
+        self._server = Server(("127.0.0.1", port), Handler)
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()
 
