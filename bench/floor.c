@@ -1,7 +1,8 @@
 /* The floor of the benchmark: the bare engine, nothing else.
  *
  *   trelvane_bench_floor [--sandbox] [--engine-defaults] [--engine-switches] [--size=WxH]
- *                        [--title-from-page] [--user-script] [--memory-ceiling] URL [COMMAND-URL]
+ *                        [--title-from-page] [--user-script] [--memory-ceiling]
+ *                        [--status-text] URL [COMMAND-URL]
  *
  * One WebKitWebView in one GtkWindow, loading URL. When the load finishes the
  * window's caption becomes the page's title as the engine names it (and
@@ -30,6 +31,8 @@
  * the engine's and is left out.
  * --user-script gives every frame of the page a script that does nothing, run
  * before the page's own: what any such script costs the engine.
+ * --status-text puts one line of Chinese text ("就绪") below the page, as a
+ * status bar: what drawing any Chinese text in the window costs (its font).
  *
  * Given a COMMAND-URL, Return pressed in the window loads it: the bare
  * engine's share of a command's latency, from the key to the request, with
@@ -244,6 +247,7 @@ int main(int argc, char** argv) {
     gboolean engine_defaults = FALSE;
     gboolean engine_switches = FALSE;
     gboolean user_script = FALSE;
+    gboolean status_text = FALSE;
     gboolean memory_ceiling = FALSE;
     int width = 1024;
     int height = 720;
@@ -259,6 +263,8 @@ int main(int argc, char** argv) {
             title_from_page = TRUE;
         else if (g_str_equal(argv[first], "--user-script"))
             user_script = TRUE;
+        else if (g_str_equal(argv[first], "--status-text"))
+            status_text = TRUE;
         else if (g_str_equal(argv[first], "--memory-ceiling"))
             memory_ceiling = TRUE;
         else if (g_str_has_prefix(argv[first], "--size=") &&
@@ -269,7 +275,8 @@ int main(int argc, char** argv) {
     }
     if (argc - first != 1 && argc - first != 2) {
         g_printerr("usage: %s [--sandbox] [--engine-defaults] [--engine-switches] [--size=WxH] "
-                   "[--title-from-page] [--user-script] [--memory-ceiling] URL [COMMAND-URL]\n",
+                   "[--title-from-page] [--user-script] [--memory-ceiling] [--status-text] URL "
+                   "[COMMAND-URL]\n",
                    argv[0]);
         return 2;
     }
@@ -309,7 +316,14 @@ int main(int argc, char** argv) {
     if (command_url)
         g_object_set_data(G_OBJECT(window), "command-url", (gpointer)command_url);
     g_signal_connect(window, "key-press-event", G_CALLBACK(on_key_press), web_view);
-    gtk_container_add(GTK_CONTAINER(window), web_view);
+    if (status_text) {
+        GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        gtk_box_pack_start(GTK_BOX(box), web_view, TRUE, TRUE, 0);
+        gtk_box_pack_start(GTK_BOX(box), gtk_label_new("就绪"), FALSE, FALSE, 2);
+        gtk_container_add(GTK_CONTAINER(window), box);
+    } else {
+        gtk_container_add(GTK_CONTAINER(window), web_view);
+    }
 
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view), url);
     gtk_widget_show_all(window);

@@ -55,6 +55,9 @@ SANDBOXED_VARIANTS = [
     # the engine's memory settings trelvane gives the web process (a ceiling
     # looked at every thirty seconds)
     ("floor-memory-ceiling", ["--engine-switches", "--memory-ceiling"]),
+    # a line of Chinese text below the page: what drawing the window's
+    # Chinese texts costs, their font above all
+    ("floor-window-text", ["--engine-switches", "--status-text"]),
     # the two switches alone, without the web-view setting: the floor as an
     # outside benchmark may set it up
     ("floor-sandboxed-switches-only", ["--engine-defaults", "--engine-switches"]),
@@ -94,7 +97,7 @@ def programs_under_test(binary, floor, page_url, command_url, floor_size=None):
 # What --skip may leave out: every program but trelvane and the plain floor.
 SKIPPABLE = ["floor", "floor-sandboxed", "floor-sandboxed-switches", "floor-switches", "floor-default",
              "floor-sandboxed-default", "floor-sandboxed-switches-only", "floor-page-title",
-             "floor-user-script", "floor-memory-ceiling", "surf"]
+             "floor-user-script", "floor-memory-ceiling", "floor-window-text", "surf"]
 
 
 def reference_floor(names):
