@@ -36,9 +36,9 @@ guint64 CeilingKib(CEngineProcess kind) {
 std::optional<CEngineProcess> EngineProcessOf(std::string_view comm) {
     while (!comm.empty() && (comm.back() == '\n' || comm.back() == ' '))
         comm.remove_suffix(1);
-    if (comm == "WebKitWebProces" || comm == "WebKitWebProcess")
+    if (comm == "WebKitWebProces")
         return CEngineProcess::web;
-    if (comm == "WebKitNetworkPr" || comm == "WebKitNetworkProcess")
+    if (comm == "WebKitNetworkPr")
         return CEngineProcess::network;
     return std::nullopt;
 }
